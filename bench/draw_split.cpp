@@ -6,15 +6,15 @@
 #include "bench/thread_times.h"
 #include "framework/render/batch_shader.h"
 
-DrawSplit::DrawSplit() { draw_probe::install(this); }
+DrawSplit::DrawSplit() = default;
 
 DrawSplit::~DrawSplit() {
-    draw_probe::install(nullptr);
+    if (draw_probe::installed() == this) draw_probe::install(nullptr);
     if (!queries_.empty()) glDeleteQueries(static_cast<GLsizei>(queries_.size()), queries_.data());
 }
 
-void DrawSplit::beginFrame(bool timed) {
-    timed_ = timed;
+void DrawSplit::beginFrame() {
+    draw_probe::install(this);
     begun_.clear();
     rasterMs_.clear();
     // llvmpipe starts its rasterisers with the first context.
@@ -24,6 +24,7 @@ void DrawSplit::beginFrame(bool timed) {
 
 uint64_t DrawSplit::endFrame(DrawSplitTable& table) {
     endQuery();
+    draw_probe::install(nullptr);
     uint64_t total = 0;
     for (std::size_t i = 0; i < begun_.size(); ++i) {
         const auto& [query, key] = begun_[i];
@@ -70,7 +71,6 @@ void DrawSplit::endQuery() {
 }
 
 double DrawSplit::finishedRasterMs() const {
-    if (!timed_) return 0;
     glFinish();
     return threadsCpuMs(rasterisers_);
 }

@@ -38,8 +38,9 @@ using DrawSplitTable = std::map<DrawKey, DrawTally>;
 // own, and those of everything else drawn with queries between them. Only
 // one such query can run at a time, so it replaces the frame's single count.
 // Each split is finished (glFinish) on its own, so the CPU the rasteriser
-// threads used meanwhile is what its fragments cost them. Installs itself as
-// the draw probe for its lifetime.
+// threads used meanwhile is what its fragments cost them. It is the draw
+// probe only from beginFrame to endFrame: the driver bins every query into
+// every tile, so frames drawn whole stay far cheaper.
 class DrawSplit : public DrawProbe {
 public:
     DrawSplit();
@@ -47,8 +48,7 @@ public:
     DrawSplit(const DrawSplit&) = delete;
     DrawSplit& operator=(const DrawSplit&) = delete;
 
-    // Only a timed frame finishes each split to time it: that is slow.
-    void beginFrame(bool timed);
+    void beginFrame();
     // After the frame's drawing has finished: adds what each key drew to
     // `table` and returns all the frame's fragments.
     uint64_t endFrame(DrawSplitTable& table);
@@ -73,6 +73,5 @@ private:
     std::vector<double> rasterMs_;
     double rasterMsAtBegin_ = 0;
     std::vector<int> rasterisers_;
-    bool timed_ = false;
     bool counting_ = false;
 };

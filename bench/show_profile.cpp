@@ -36,8 +36,8 @@
 //   finished on its own (glFinish), with the CPU the rasteriser threads spent
 //   on it and so per fragment. Each finish costs them about 0.4 ms of its
 //   own (llvmpipe 22.3, 8 threads), which the figure includes: compare
-//   programs where few draws hold many fragments. The times of such a run
-//   are not the show's;
+//   programs where few draws hold many fragments. The times of the windows
+//   are then not the show's; frames outside them are drawn whole;
 // - CPU time by thread over each window, from each thread's CPU clock: the
 //   main thread, the driver's OpenGL thread (Mesa names it after the program
 //   with ":gl0"), its rasteriser threads (llvmpipe-N: together, and how busy

@@ -188,15 +188,17 @@ void ShowProfiler::runFrame(const FramePlan& frame) {
     }
     const ClockReading start = ClockReading::now();
     // On in every frame: llvmpipe compiles its shaders apart for counting.
-    if (split_) {
-        split_->beginFrame(measured);
+    // Only the windows' frames are split.
+    const bool splitting = split_ && measured;
+    if (splitting) {
+        split_->beginFrame();
     } else {
         glBeginQuery(GL_SAMPLES_PASSED, query_);
     }
     scenes_.update();
     // What the renderers gathered is drawn inside the frame it belongs to.
     GLBatch::flushCurrent();
-    if (!split_) glEndQuery(GL_SAMPLES_PASSED);
+    if (!splitting) glEndQuery(GL_SAMPLES_PASSED);
 
     std::string picturePath;
     ClockReading pictureTime;
@@ -210,7 +212,7 @@ void ShowProfiler::runFrame(const FramePlan& frame) {
     presentFrame(frame.drawn);
     const ClockReading cost = ClockReading::now() - start - pictureTime;
     DrawSplitTable split;
-    const uint64_t fragments = split_ ? split_->endFrame(split) : measured ? fragmentsCounted(query_) : 0;
+    const uint64_t fragments = splitting ? split_->endFrame(split) : measured ? fragmentsCounted(query_) : 0;
     if (!measured) return;
 
     const FrameSample sample{frame.showMs,    cost.wallMs, cost.mainThreadCpuMs, cost.processCpuMs,
