@@ -62,7 +62,6 @@ void LineNode::draw(Renderer& renderer, float width, bool stipple) {
 
 void LineNode::onReset() {
     hasLengthKnown_ = false;
-    finished_ = false;
     from_ = nullptr;
     to_ = nullptr;
 }

@@ -32,14 +32,11 @@ public:
 protected:
     // The wiggle and the stipple stay with the node for good.
     void onReset() override;
-    void onRun() override { finished_ = true; }
-    bool ownFinished() const override { return finished_; }
 
 private:
     RateJitter jitter_;
     bool hasLength_ = false;
     bool hasLengthKnown_ = false;
-    bool finished_ = false;
     bool stippled_ = false;
     int stippleFactor_ = 1;
     int stipplePattern_ = 0;

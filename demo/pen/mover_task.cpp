@@ -78,5 +78,4 @@ void MoverTask::onReset() {
     radius_ = 2.0f;
     setRect(0.0f, 0.0f, 640.0f, 480.0f);
     hasTarget_ = false;
-    finished_ = false;
 }

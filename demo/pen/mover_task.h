@@ -29,8 +29,6 @@ public:
 
 protected:
     void onReset() override;
-    void onRun() override { finished_ = true; }
-    bool ownFinished() const override { return finished_; }
 
 private:
     Vec2 position_;
@@ -49,5 +47,4 @@ private:
     float targetRadius_ = 0.0f;
     float speedMin_ = 0.0f;
     float speedMax_ = 0.0f;
-    bool finished_ = false;
 };

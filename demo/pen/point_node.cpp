@@ -28,6 +28,5 @@ void PointNode::onReset() {
     local_ = Vec3{};
     screen_ = Vec3{};
     origin_ = Vec2{};
-    ran_ = false;
     mover_ = nullptr;
 }

@@ -34,11 +34,8 @@ public:
 
 protected:
     void onReset() override;
-    void onRun() override { ran_ = true; }
-    bool ownFinished() const override { return ran_; }
 
 private:
-    bool ran_ = false;
     Vec3 local_;
     Vec3 screen_;
     Vec2 origin_;

@@ -8,19 +8,19 @@ void TaskNode::reset() {
     pending_ = 0;
     id_ = -1;
     childCount_ = 0;
+    ran_ = false;
     onReset();
 }
 
 void TaskNode::run() {
     if (started_) return;
-    onRun();
+    ran_ = true;
     for (int i = 0; i < childCount_; ++i) children_[static_cast<std::size_t>(i)]->release();
 }
 
 bool TaskNode::isFinished() const {
-    return std::any_of(children_.begin(), children_.begin() + childCount_,
-                       [](const TaskNode* c) { return c->isFinished(); }) ||
-           ownFinished();
+    return ran_ || std::any_of(children_.begin(), children_.begin() + childCount_,
+                               [](const TaskNode* c) { return c->isFinished(); });
 }
 
 void TaskNode::addChild(TaskNode* child) {

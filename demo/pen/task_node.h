@@ -39,13 +39,12 @@ protected:
     TaskNode() = default;
 
     virtual void onReset() = 0;
-    virtual void onRun() = 0;
-    virtual bool ownFinished() const = 0;
 
 private:
     int id_ = -1;
     int pending_ = 0;
     bool started_ = false;
+    bool ran_ = false;
     uint8_t childCount_ = 0;
     std::array<TaskNode*, 2> children_{};
 };

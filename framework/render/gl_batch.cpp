@@ -176,6 +176,13 @@ inline bool GLBatch::project(float x, float y, float z, WindowPoint& out) const 
     const float clipX = m[0] * x + m[4] * y + m[8] * z + m[12];
     const float clipY = m[1] * x + m[5] * y + m[9] * z + m[13];
     const float clipZ = m[2] * x + m[6] * y + m[10] * z + m[14];
+    if (orthographic_) {
+        // w is exactly 1: dividing by it would change no bit, only wait.
+        if (std::abs(clipZ) > 1.0001f) return false;
+        out = {(clipX * 0.5f + 0.5f) * viewport_[2] + viewport_[0],
+               (clipY * 0.5f + 0.5f) * viewport_[3] + viewport_[1]};
+        return true;
+    }
     const float clipW = m[3] * x + m[7] * y + m[11] * z + m[15];
     // Points beyond the near or far plane are left to the exact drawing,
     // which clips them as the driver does. The show draws on the near plane
@@ -340,6 +347,8 @@ void GLBatch::knowTransform() {
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
         for (int i = 0; i < 4; ++i) viewport_[i] = static_cast<float>(viewport[i]);
+        orthographic_ =
+            transform_[3] == 0.0f && transform_[7] == 0.0f && transform_[11] == 0.0f && transform_[15] == 1.0f;
         transformKnown_ = true;
     }
 }
@@ -356,18 +365,20 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
     if (outline.size() / 2 > TinyFigure::kMaxSegments || segments_.size() / 4 + outline.size() / 2 > maxSegments_) {
         return false;
     }
+    // Kept in registers: read back from outline, each point would wait for
+    // its own store.
+    WindowPoint start{};
+    WindowPoint place{};
     for (std::size_t i = 0; i < outline.size(); ++i) {
         if (!sameColor(points[i], color)) return false;
         // An outline's segments mostly start where the last one ended.
         const bool again = i > 0 && samePlace(points[i], points[i - 1]);
-        if (again) {
-            outline[i] = outline[i - 1];
-        } else if (!project(points[i].x, points[i].y, points[i].z, outline[i])) {
-            return false;
-        }
+        if (!again && !project(points[i].x, points[i].y, points[i].z, place)) return false;
+        outline[i] = place;
+        if (i == 0) start = place;
         // Most lines are larger: tell early.
-        if (std::abs(outline[i].x - outline[0].x) > TinyFigure::kMaxExtent ||
-            std::abs(outline[i].y - outline[0].y) > TinyFigure::kMaxExtent) {
+        if (std::abs(place.x - start.x) > TinyFigure::kMaxExtent ||
+            std::abs(place.y - start.y) > TinyFigure::kMaxExtent) {
             return false;
         }
     }

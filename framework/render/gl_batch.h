@@ -204,6 +204,9 @@ private:
     bool transformKnown_ = false;
     float transform_[16] = {};
     float viewport_[4] = {};
+    // The transform leaves w at 1 for every point, as the show's orthographic
+    // projections do.
+    bool orthographic_ = false;
 
     // What OpenGL has now, as far as known.
     bool blendingKnown_ = false;
