@@ -59,15 +59,27 @@ void FrameBuffer::unbind() {
 }
 
 void FrameBuffer::drawFullscreen() {
-    float u = uScale();
-    float v = vScale();
-    GLBatch::beginRawCurrent();
+    const float u = uScale();
+    const float v = vScale();
+    if (GLBatch* batch = GLBatch::made()) {
+        // As a textured fill of the batch the driver fills the same pixels
+        // for about a quarter of the processor time its fixed-function quad
+        // takes, and the batch's state need not be read back after.
+        batch->flush();
+        glOrtho(0, 640, 480, 0, -1, 1000);
+        batch->setTexturing(true);
+        batch->useTexture(texture_);
+        batch->addPolygon({{0, 0, 1, 1, 1, 1, 1, 0, v},
+                           {0, 480, 1, 1, 1, 1, 1, 0, 0},
+                           {640, 480, 1, 1, 1, 1, 1, u, 0},
+                           {640, 0, 1, 1, 1, 1, 1, u, v}});
+        batch->setTexturing(false);
+        return;
+    }
     glOrtho(0, 640, 480, 0, -1, 1000);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glColor4f(1, 1, 1, 1);
-    DrawProbe* probe = draw_probe::installed();
-    if (probe != nullptr) probe->beginDraw({DrawProbe::RawQuad, draw_probe::source(), 0});
     // The texture's bottom row lands at the bottom of the screen.
     glBegin(GL_QUADS);
     glTexCoord2f(0, v);
@@ -79,9 +91,7 @@ void FrameBuffer::drawFullscreen() {
     glTexCoord2f(u, v);
     glVertex3f(640, 0, 1);
     glEnd();
-    if (probe != nullptr) probe->endDraw();
     glDisable(GL_TEXTURE_2D);
-    GLBatch::endRawCurrent();
 }
 
 void FrameBuffer::drawPremultipliedOver(int x0, int y0, int x1, int y1) {

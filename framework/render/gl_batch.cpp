@@ -55,6 +55,8 @@ GLBatch& GLBatch::current() {
     return *active;
 }
 
+GLBatch* GLBatch::made() { return active; }
+
 void GLBatch::discard() {
     // Its OpenGL objects went with the context.
     delete active;

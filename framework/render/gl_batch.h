@@ -28,6 +28,9 @@ class GLBatch {
 public:
     // The batch of the current context, made on first use.
     static GLBatch& current();
+    // The current context's batch, or null when none was made: everything
+    // is drawn straight through OpenGL.
+    static GLBatch* made();
     // The context is gone, with all its objects: forget the batch unseen.
     static void discard();
     // Draws what is pending; nothing when no batch was made.

@@ -248,6 +248,39 @@ std::vector<uint32_t> grain() {
 
 }  // namespace
 
+// A layer laid over the screen by the batch must leave what the driver's own
+// fixed-function quad leaves, drawn with no batch made: texel for pixel,
+// replacing the screen or blended over it by the texels' alpha.
+TEST_F(GLTest, LayersLaidOverTheScreenByTheBatchLookAsTheDriversQuad) {
+    FrameBuffer layer(1024, 1024, 1024, 768);
+    std::mt19937 random(7);
+    std::vector<unsigned char> texels(1024 * 1024 * 4);
+    for (unsigned char& t : texels) t = static_cast<unsigned char>(random());
+    glBindTexture(GL_TEXTURE_2D, layer.textureId());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1024, 1024, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    for (bool blending : {false, true}) {
+        std::vector<unsigned char> pictures[2];
+        for (bool batched : {false, true}) {
+            if (batched) {
+                renderer.setBlending(blending, false);
+            } else {
+                GLBatch::discard();
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            }
+            GLBatch::flushCurrent();
+            glClearColor(0.5f, 0.25f, 0.75f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            layer.drawFullscreen();
+            pictures[batched] = windowPixels();
+        }
+        if (!blending) EXPECT_EQ(pictures[0][0], texels[0]) << "the texture's first row at the bottom";
+        EXPECT_TRUE(pictures[0] == pictures[1]) << (blending ? "blended" : "replacing");
+    }
+}
+
 TEST_F(GLTest, BatchedLinesMatchTheDriversOwnLinesOfEveryKindTheShowDraws) {
     const LineKind kinds[] = {
         {"plain", false, false, false, false, 1.0, 1.0, 60},
