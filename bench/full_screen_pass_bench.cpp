@@ -2,11 +2,13 @@
 // threads (rasterisers included) up to the finished picture: the pencil
 // passage lays three such passes over every frame, whatever else it draws.
 // Run it on a display (Xvfb), on an otherwise quiet machine.
+#include "demo/pencil/paper.h"
 #include "framework/render/frame_buffer.h"
 #include "framework/render/gl_batch.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/image_cache.h"
 #include "framework/window/gl_window.h"
+#include "framework/window/viewport.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +20,8 @@ namespace {
 bool openWindow() {
     std::filesystem::current_path(VORN_SHOW_FOLDER);
     GLWindow::create(1024, 768, false);
+    Viewport::instance().setSize(1024, 768);
+    loadPaperTexture();
     return true;
 }
 
@@ -48,7 +52,7 @@ void passes(benchmark::State& state, bool blending, void (*pass)(Window&)) {
 // A layer laid over the screen, replacing it or blended over it.
 void layerOut(Window& w) { w.layer.drawFullscreen(); }
 
-// The paper: its picture, magnified by its filter, blended over the screen.
+// The paper: its picture, texel for pixel, blended over the screen.
 void paper(Window& w) {
     glOrtho(0, 640, 480, 0, -1, 1000);
     Renderer& r = w.renderer;

@@ -5,6 +5,7 @@
 #include "framework/render/draw_probe.h"
 #include "framework/render/image_cache.h"
 #include "framework/render/renderer.h"
+#include "framework/window/viewport.h"
 
 namespace {
 
@@ -15,7 +16,13 @@ constexpr float kSide = 640.0f;
 
 }  // namespace
 
-void loadPaperTexture() { paper = ImageCache::instance().get("data/bg.png"); }
+void loadPaperTexture() {
+    paper = ImageCache::instance().get("data/bg.png");
+    // The 640x480 virtual screen spans the window.
+    const Viewport& window = Viewport::instance();
+    paper->setDrawnTexelForPixel(window.width() * kSide == 640.0f * static_cast<float>(paper->getWidth()) &&
+                                 window.height() * kSide == 480.0f * static_cast<float>(paper->getHeight()));
+}
 
 void drawPaper(Renderer& renderer) {
     const float alpha = PencilEnvelopes::instance().paperAlpha();

@@ -15,10 +15,15 @@ public:
     uint32_t* getPixels() const { return pixels_; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // Drawn only texel for pixel: the nearest texel is what filtering would
+    // give, and a renderer may take it without filtering.
+    void setDrawnTexelForPixel(bool on) { drawnTexelForPixel_ = on; }
+    bool isDrawnTexelForPixel() const { return drawnTexelForPixel_; }
 
 private:
     uint32_t* pixels_;
     int width_;
     int height_;
     bool owns_;
+    bool drawnTexelForPixel_ = false;
 };

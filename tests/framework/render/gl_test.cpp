@@ -281,6 +281,42 @@ TEST_F(GLTest, LayersLaidOverTheScreenByTheBatchLookAsTheDriversQuad) {
     }
 }
 
+// A picture drawn texel for pixel, as the paper is in the show's window,
+// must look the same filtered and taken texel by texel.
+TEST_F(GLTest, PicturesDrawnTexelForPixelLookTheSameUnfiltered) {
+    std::mt19937 random(11);
+    std::vector<uint32_t> pixels(1024 * 1024);
+    for (uint32_t& p : pixels) p = static_cast<uint32_t>(random());
+    Image filtered(pixels.data(), 1024, 1024, false);
+    Image unfiltered(pixels.data(), 1024, 1024, false);
+    unfiltered.setDrawnTexelForPixel(true);
+    // 640 units of the virtual screen are 1024 pixels of the window; at 600
+    // filtering shows.
+    for (float side : {640.0f, 600.0f}) {
+        std::vector<unsigned char> pictures[2];
+        for (Image* image : {&filtered, &unfiltered}) {
+            renderer.clear(0.5f, 0.25f, 0.75f);
+            renderer.setBlending(true, false);
+            renderer.setTexturing(true);
+            renderer.setTexture(image);
+            renderer.color(0.25f, 0.5f, 1.0f, 0.75f);
+            renderer.begin(Renderer::Polygon);
+            renderer.texCoord(0, 0);
+            renderer.vertex(0, 0, 1);
+            renderer.texCoord(0, 1);
+            renderer.vertex(0, side, 1);
+            renderer.texCoord(1, 1);
+            renderer.vertex(side, side, 1);
+            renderer.texCoord(1, 0);
+            renderer.vertex(side, 0, 1);
+            renderer.end();
+            renderer.setTexturing(false);
+            pictures[image == &unfiltered] = windowPixels();
+        }
+        EXPECT_EQ(pictures[0] == pictures[1], side == 640.0f) << side;
+    }
+}
+
 TEST_F(GLTest, BatchedLinesMatchTheDriversOwnLinesOfEveryKindTheShowDraws) {
     const LineKind kinds[] = {
         {"plain", false, false, false, false, 1.0, 1.0, 60},
