@@ -276,7 +276,9 @@ TEST_F(GLTest, LayersLaidOverTheScreenByTheBatchLookAsTheDriversQuad) {
             layer.drawFullscreen();
             pictures[batched] = windowPixels();
         }
-        if (!blending) EXPECT_EQ(pictures[0][0], texels[0]) << "the texture's first row at the bottom";
+        if (!blending) {
+            EXPECT_EQ(pictures[0][0], texels[0]) << "the texture's first row at the bottom";
+        }
         EXPECT_TRUE(pictures[0] == pictures[1]) << (blending ? "blended" : "replacing");
     }
 }
