@@ -63,8 +63,9 @@ void FrameBuffer::drawFullscreen() {
     const float v = vScale();
     if (GLBatch* batch = GLBatch::made()) {
         // As a textured fill of the batch the driver fills the same pixels
-        // for about a quarter of the processor time its fixed-function quad
-        // takes, and the batch's state need not be read back after.
+        // for less processor time than its fixed-function quad (about 30%
+        // less in the show), and the batch's state need not be read back
+        // after.
         batch->flush();
         glOrtho(0, 640, 480, 0, -1, 1000);
         batch->setTexturing(true);
