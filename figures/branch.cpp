@@ -5,6 +5,7 @@
 #include "figures/random.h"
 #include "framework/clock/timer.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,28 @@ constexpr float kChildAlpha = 0.7f;
 constexpr int kBlobPoints = 20;
 
 int now() { return Timer::instance().getTime(); }
+
+// The blob of each radius a branch may draw, made once: the field holds
+// thousands of branches and only ten shapes.
+constexpr int kSmallestBlob = 3;
+constexpr int kBlobRadii = 10;
+
+const std::vector<Vec2>& blobOfRadius(int radius) {
+    static const std::array<std::vector<Vec2>, kBlobRadii> blobs = [] {
+        constexpr float kFullTurn = 6.283184f;
+        std::array<std::vector<Vec2>, kBlobRadii> made;
+        for (int r = 0; r < kBlobRadii; ++r) {
+            const auto scale = static_cast<float>(kSmallestBlob + r);
+            made[r].reserve(kBlobPoints);
+            for (int i = 0; i < kBlobPoints; ++i) {
+                float angle = static_cast<float>(i) / static_cast<float>(kBlobPoints) * kFullTurn;
+                made[r].push_back({scale * std::cos(angle), scale * std::sin(angle)});
+            }
+        }
+        return made;
+    }();
+    return blobs[radius - kSmallestBlob];
+}
 
 }  // namespace
 
@@ -45,7 +68,7 @@ Branch::Branch(Vec2 start, Vec2 end, bool isRoot)
         envelope_.addKey(kChildAlpha, static_cast<int>(length_ / 1.5));
         envelope_.addKey(0.0f, length_);
     }
-    makeBlob(static_cast<float>(nextRandom() % 10 + 3));
+    blob_ = &blobOfRadius(static_cast<int>(nextRandom() % kBlobRadii) + kSmallestBlob);
 }
 
 void Branch::activate() {
@@ -84,16 +107,8 @@ void Branch::drawTip(Renderer& renderer) {
     const RGB& outline = color_->color2();
     e->setColor({fill.r, fill.g, fill.b, a});
     e->setColor2({outline.r, outline.g, outline.b, a});
-    e->setPoints(blob_);
+    e->setPoints(*blob_);
     drawFigureFill(renderer, *e, tip_.x, tip_.y);
     drawFigureOutline(renderer, *e, tip_.x, tip_.y);
 }
 
-void Branch::makeBlob(float radius) {
-    constexpr float kFullTurn = 6.283184f;
-    blob_.reserve(kBlobPoints);
-    for (int i = 0; i < kBlobPoints; ++i) {
-        float angle = static_cast<float>(i) / static_cast<float>(kBlobPoints) * kFullTurn;
-        blob_.push_back({radius * std::cos(angle), radius * std::sin(angle)});
-    }
-}

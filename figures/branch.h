@@ -46,7 +46,6 @@ public:
 
 private:
     void drawTip(Renderer& renderer);
-    void makeBlob(float radius);
 
     Vec2 start_;
     // Unit vector towards the end point; (0, 0) when start and end coincide.
@@ -62,5 +61,6 @@ private:
     Envelope envelope_;
     std::vector<std::unique_ptr<Branch>> children_;
     std::unique_ptr<ColorSource> color_;
-    std::vector<Vec2> blob_;
+    // Shared by every branch of its radius.
+    const std::vector<Vec2>* blob_ = nullptr;
 };
