@@ -291,8 +291,8 @@ vec4 spotColor(vec4 outlineColor) {
     }
     float outline = 1.0 - kept;
     ivec2 cell = ivec2(floor(gl_FragCoord.xy - lineEnd));
-    bool filled = cell.x >= 0 && cell.y >= 0 && cell.x < 2 && cell.y < 2 &&
-                  (((int(lineParameters.y) - 3) >> (cell.y * 2 + cell.x)) & 1) != 0;
+    bool filled = cell.x >= 0 && cell.y >= 0 && cell.x < 4 && cell.y < 4 &&
+                  (((int(lineParameters.y) - 3) >> (cell.y * 4 + cell.x)) & 1) != 0;
     float fillAlpha = filled ? clamp(lineParameters.z, 0.0, 1.0) : 0.0;
     float alpha = 1.0 - (1.0 - fillAlpha) * kept;
     if (alpha == 0.0) discard;

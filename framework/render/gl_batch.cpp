@@ -258,8 +258,8 @@ void GLBatch::addLines(const std::vector<BatchPoint>& points) {
     // A figure that is not tiny ends the row.
     if (tinyFiguresAsLines_ == tinyBefore) tinyFiguresAsLines_ = 0;
     knowTransform();
-    // A figure declined only for its size or its place in a row was placed
-    // in the window whole.
+    // A figure declined only for its size, its place in a row or for
+    // reaching beyond the view was placed in the window whole.
     const bool placed = outlineKnown_;
     // An outline's segments mostly start where the last one ended: that
     // point's place in the window is known.
@@ -385,6 +385,13 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
         }
     }
     outlineKnown_ = true;
+    // The driver clips a line leaving the view first, and its ends' ramps
+    // start where it was clipped; a tiny figure's segments are not clipped.
+    const bool inView = std::all_of(outline.begin(), outline.end(), [this](const WindowPoint& p) {
+        return p.x >= viewport_[0] && p.x <= viewport_[0] + viewport_[2] && p.y >= viewport_[1] &&
+               p.y <= viewport_[1] + viewport_[3];
+    });
+    if (!inView) return false;
     TinyFigure figure(outline, drawnLineWidth());
     if (!figure.fits()) return false;
     if (!runs_.empty() && runs_.back().kind == RunKind::Lines && tinyFiguresAsLines_ < kTinyFiguresForARun) {

@@ -21,7 +21,7 @@ struct BatchPoint {
 // carry changes: blending, the texture in use, or anything drawn or set
 // outside (frame buffers, matrices, viewport, clears, raw drawing), which
 // calls flush or beginRaw first. Colour, texturing, line width, smoothing
-// and stipple travel with the vertices. A figure of a pixel or two (a fill
+// and stipple travel with the vertices. A figure of a few pixels (a fill
 // and its smooth outline) becomes one triangle that works out what its
 // segments would have left.
 class GLBatch {
@@ -112,7 +112,8 @@ private:
     void addLine(const BatchPoint& from, const BatchPoint& to, const WindowPoint ends[2], bool seen);
     // Lays smooth lines too small to show their shape, with the fill just
     // before them (afterFill), as one spot; false when they are not such
-    // lines, or are among the first of a row amid lines.
+    // lines, reach beyond the view, or are among the first of a row amid
+    // lines.
     bool addTinyFigure(const std::vector<BatchPoint>& points, bool afterFill);
     // Reads the model-view-projection and viewport when not yet known.
     void knowTransform();

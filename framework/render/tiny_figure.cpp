@@ -60,17 +60,18 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
                    std::max(own.maxY, box_.maxY)};
     if (!fitsIn(both)) return false;
     box_ = both;
-    // At most two pixel centres along each axis lie within 1.5 pixels.
     maskOrigin_ = {std::ceil(own.minX - 0.5f), std::ceil(own.minY - 0.5f)};
     mask_ = 0;
     WindowPoint corners[kMaxFillCorners];
     const std::size_t count = fill.size();
     for (std::size_t i = 0; i < count; ++i) corners[i] = snapped(fill[i]);
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 2; ++column) {
+    for (int row = 0; row < kMaskSide; ++row) {
+        for (int column = 0; column < kMaskSide; ++column) {
             const float x = maskOrigin_.x + static_cast<float>(column) + 0.5f;
             const float y = maskOrigin_.y + static_cast<float>(row) + 0.5f;
-            if (x <= own.maxX && y <= own.maxY && holds(corners, count, x, y)) mask_ |= 1u << (row * 2 + column);
+            if (x <= own.maxX && y <= own.maxY && holds(corners, count, x, y)) {
+                mask_ |= 1u << (row * kMaskSide + column);
+            }
         }
     }
     return true;

@@ -14,7 +14,10 @@ struct WindowPoint {
 class TinyFigure {
 public:
     // Larger figures are drawn as they are.
-    static constexpr float kMaxExtent = 1.5f;
+    static constexpr float kMaxExtent = 3.5f;
+    // The fill's pixel centres along each axis: at most this many lie within
+    // the extent.
+    static constexpr int kMaskSide = 4;
     // An outline of more segments is drawn as it is: each of the figure's
     // fragments walks every segment.
     static constexpr std::size_t kMaxSegments = 64;
@@ -32,8 +35,8 @@ public:
     // The corners of a rectangle holding every pixel the figure touches.
     WindowPoint lowCorner() const;
     WindowPoint highCorner() const;
-    // The fill's pixels: bit (row * 2 + column) of the mask for the pixel
-    // maskOrigin + (column, row).
+    // The fill's pixels: bit (row * kMaskSide + column) of the mask for the
+    // pixel maskOrigin + (column, row).
     WindowPoint maskOrigin() const { return maskOrigin_; }
     unsigned mask() const { return mask_; }
 

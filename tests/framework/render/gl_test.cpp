@@ -425,9 +425,9 @@ TEST_F(GLTest, EveryMixOfLineRulesBuildsAProgram) {
     glUseProgram(0);
 }
 
-TEST_F(GLTest, FiguresOfAPixelOrTwoLookAsTheDriverDrawsThem) {
+TEST_F(GLTest, FiguresOfAFewPixelsLookAsTheDriverDrawsThem) {
     // A fill and its smooth outline, as the show's figures draw them, some
-    // small enough to be drawn as one quad, some not, over one another.
+    // small enough to be drawn as one triangle, some not, over one another.
     struct Figure {
         std::vector<std::pair<float, float>> corners;  // virtual units
         float fill[4];
@@ -441,7 +441,8 @@ TEST_F(GLTest, FiguresOfAPixelOrTwoLookAsTheDriverDrawsThem) {
         Figure figure;
         const double cx = uniform(200, 440);
         const double cy = uniform(140, 340);
-        const double radius = uniform(0.1, i % 10 == 0 ? 3.0 : 0.5);
+        // A unit is 1.6 pixels: up to a pixel across, up to four, and beyond.
+        const double radius = uniform(0.1, i % 10 == 0 ? 3.0 : i % 10 < 5 ? 1.2 : 0.35);
         const int count = 3 + static_cast<int>(random() % 10);
         const double turn = uniform(0, 6.283185307);
         for (int k = 0; k < count; ++k) {
