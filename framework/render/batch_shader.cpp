@@ -1,6 +1,7 @@
 #include "framework/render/batch_shader.h"
 
 #include "engine/core/exception.h"
+#include "framework/render/tiny_figure.h"
 
 #include <GL/glew.h>
 
@@ -280,8 +281,9 @@ float segmentCoverage(vec2 p, vec2 from, vec2 to, float halfWidth) {
 // A tiny figure: its outline segments (count lineStart.y from lineStart.x in
 // the segments texture, 1024 to a row, half width lineParameters.w) each
 // leave their coverage as if blended one after the other, over the fill's
-// pixels (mask lineParameters.y - 3 from lineEnd) in the fill's colour
-// (fragmentTexCoord.xy, lineParameters.x; alpha lineParameters.z).
+// pixels (mask lineParameters.y - 3 from lineEnd, MASK_SIDE bits a row) in
+// the fill's colour (fragmentTexCoord.xy, lineParameters.x; alpha
+// lineParameters.z).
 vec4 spotColor(vec4 outlineColor) {
     float kept = 1.0;
     int first = int(lineStart.x);
@@ -291,8 +293,8 @@ vec4 spotColor(vec4 outlineColor) {
     }
     float outline = 1.0 - kept;
     ivec2 cell = ivec2(floor(gl_FragCoord.xy - lineEnd));
-    bool filled = cell.x >= 0 && cell.y >= 0 && cell.x < 4 && cell.y < 4 &&
-                  (((int(lineParameters.y) - 3) >> (cell.y * 4 + cell.x)) & 1) != 0;
+    bool filled = cell.x >= 0 && cell.y >= 0 && cell.x < MASK_SIDE && cell.y < MASK_SIDE &&
+                  (((int(lineParameters.y) - 3) >> (cell.y * MASK_SIDE + cell.x)) & 1) != 0;
     float fillAlpha = filled ? clamp(lineParameters.z, 0.0, 1.0) : 0.0;
     float alpha = 1.0 - (1.0 - fillAlpha) * kept;
     if (alpha == 0.0) discard;
@@ -354,6 +356,7 @@ BatchShader::Program BatchShader::link(unsigned features) {
     }
     Program program;
     program.id = glCreateProgram();
+    defines += "#define MASK_SIDE " + std::to_string(TinyFigure::kMaskSide) + "\n";
     defines += kSharedNames;
     glAttachShader(program.id, compile(GL_VERTEX_SHADER, (defines + kVertexSource).c_str()));
     glAttachShader(program.id, compile(GL_FRAGMENT_SHADER, (defines + kFragmentSource).c_str()));
