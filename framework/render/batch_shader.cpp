@@ -1,7 +1,6 @@
 #include "framework/render/batch_shader.h"
 
 #include "engine/core/exception.h"
-#include "framework/render/tiny_figure.h"
 
 #include <GL/glew.h>
 
@@ -28,11 +27,9 @@ const char* const kSharedNames = R"(
 // corners (0, -1), (0, 3) and (2, -1): the driver's cost goes by triangles.
 // line: width, kind (0 fill, 1 smooth line, 2 plain line), stipple factor (0
 // for none), stipple pattern. A tiny figure's triangle (kind 3) comes in
-// window pixels: start its corner and the outline's half width, end its
-// first segment and their count, corner the fill's mask origin, texCoord and
-// line.x the fill's colour, line.z its alpha, line.w its mask. Between the
-// stages a tiny figure's kind is 3 plus its mask, and its half width takes
-// the stipple pattern's place.
+// window pixels: start its corner, end its first pixel in the tiny pixels
+// texture and its pixels' width and height, corner its first pixel's place.
+// Between the stages the height takes the line width's place.
 const char* const kVertexSource = R"(
 uniform vec2 viewportOrigin;
 uniform vec2 viewportSize;
@@ -59,7 +56,7 @@ void main() {
     lineEnd = vec2(0.0);
 #if SPOTS
     if (line.y == 3.0) {
-        lineParameters = vec4(line.x, 3.0 + line.w, line.z, start.z);
+        lineParameters = vec4(end.z, 3.0, 0.0, 0.0);
         lineStart = end.xy;
         lineEnd = corner;
         // Already in window pixels.
@@ -135,7 +132,7 @@ void main() {
 // ask for.
 const char* const kFragmentSource = R"(
 uniform sampler2D image;
-uniform sampler2D segments;
+uniform sampler2D tinyPixels;
 in vec4 fragmentColor;
 in vec3 fragmentTexCoord;
 flat in vec4 lineEnds;
@@ -270,36 +267,17 @@ bool plainCovers(vec2 pixel) {
 #endif
 
 #if SPOTS
-float segmentCoverage(vec2 p, vec2 from, vec2 to, float halfWidth) {
-    vec2 d = to - from;
-    float len = length(d);
-    if (len == 0.0) return 0.0;
-    vec2 u = d / len;
-    return rampCoverage(dot(p - from, u), dot(p - from, vec2(-u.y, u.x)), len, halfWidth);
-}
-
-// A tiny figure: its outline segments (count lineStart.y from lineStart.x in
-// the segments texture, 1024 to a row, half width lineParameters.w) each
-// leave their coverage as if blended one after the other, over the fill's
-// pixels (mask lineParameters.y - 3 from lineEnd, MASK_SIDE bits a row) in
-// the fill's colour (fragmentTexCoord.xy, lineParameters.x; alpha
-// lineParameters.z).
-vec4 spotColor(vec4 outlineColor) {
-    float kept = 1.0;
-    int first = int(lineStart.x);
-    for (int i = first; i < first + int(lineStart.y); ++i) {
-        vec4 segment = texelFetch(segments, ivec2(i % 1024, i / 1024), 0);
-        kept *= 1.0 - outlineColor.a * segmentCoverage(gl_FragCoord.xy, segment.xy, segment.zw, lineParameters.w);
-    }
-    float outline = 1.0 - kept;
+// A tiny figure: its pixels' colours, worked out beforehand, lie in the tiny
+// pixels texture, 1024 to a row, lineParameters.x rows of lineStart.y from
+// lineStart.x on, for the pixels from lineEnd on.
+vec4 spotColor() {
     ivec2 cell = ivec2(floor(gl_FragCoord.xy - lineEnd));
-    bool filled = cell.x >= 0 && cell.y >= 0 && cell.x < MASK_SIDE && cell.y < MASK_SIDE &&
-                  (((int(lineParameters.y) - 3) >> (cell.y * MASK_SIDE + cell.x)) & 1) != 0;
-    float fillAlpha = filled ? clamp(lineParameters.z, 0.0, 1.0) : 0.0;
-    float alpha = 1.0 - (1.0 - fillAlpha) * kept;
-    if (alpha == 0.0) discard;
-    vec3 fill = clamp(vec3(fragmentTexCoord.xy, lineParameters.x), 0.0, 1.0);
-    return vec4((fill * fillAlpha * kept + outlineColor.rgb * outline) / alpha, alpha);
+    int width = int(lineStart.y);
+    if (cell.x < 0 || cell.y < 0 || cell.x >= width || cell.y >= int(lineParameters.x)) discard;
+    int i = int(lineStart.x) + cell.y * width + cell.x;
+    vec4 c = texelFetch(tinyPixels, ivec2(i % 1024, i / 1024), 0);
+    if (c.a == 0.0) discard;
+    return c;
 }
 #endif
 
@@ -319,7 +297,7 @@ void main() {
     if (lineParameters.y == 2.0 && !plainCovers(gl_FragCoord.xy)) discard;
 #endif
 #if SPOTS
-    if (lineParameters.y >= 3.0) c = spotColor(c);
+    if (lineParameters.y == 3.0) c = spotColor();
 #endif
     gl_FragColor = c;
 }
@@ -356,7 +334,6 @@ BatchShader::Program BatchShader::link(unsigned features) {
     }
     Program program;
     program.id = glCreateProgram();
-    defines += "#define MASK_SIDE " + std::to_string(TinyFigure::kMaskSide) + "\n";
     defines += kSharedNames;
     glAttachShader(program.id, compile(GL_VERTEX_SHADER, (defines + kVertexSource).c_str()));
     glAttachShader(program.id, compile(GL_FRAGMENT_SHADER, (defines + kFragmentSource).c_str()));
@@ -373,7 +350,7 @@ BatchShader::Program BatchShader::link(unsigned features) {
     program.viewportSize = glGetUniformLocation(program.id, "viewportSize");
     glUseProgram(program.id);
     glUniform1i(glGetUniformLocation(program.id, "image"), 0);
-    glUniform1i(glGetUniformLocation(program.id, "segments"), 1);
+    glUniform1i(glGetUniformLocation(program.id, "tinyPixels"), 1);
     glUseProgram(0);
     return program;
 }

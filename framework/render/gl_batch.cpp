@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 namespace {
 
@@ -40,8 +41,20 @@ constexpr std::size_t kBatchVertices = 16384;
 // resident.
 constexpr std::size_t kRingBytes = 4u << 20;
 
-// Segments a row of the segments texture holds, as the shader reads them.
-constexpr int kSegmentRow = 1024;
+// Tiny figures' pixels a row of their texture holds, as the shader reads
+// them.
+constexpr int kPixelRow = 1024;
+
+// Tiny figures' pixels a batch holds at most: 2 MB, about five times what
+// the show's batches need, each kept until the driver has drawn it.
+constexpr std::size_t kTinyPixelsABatch = std::size_t{1} << 17;
+
+// Tiny figures one thread paints at a time: a few microseconds' work.
+constexpr std::size_t kTinyFiguresAChunk = 16;
+
+// Threads besides the drawing one that paint tiny figures: the driver's own
+// threads keep the other processors busy.
+constexpr unsigned kTinyFigurePainters = 3;
 
 // Tiny figures in a row, drawn as lines amid lines, after which the next
 // ones get a run of their own: a draw and a change of program cost the
@@ -75,13 +88,13 @@ void GLBatch::endRawCurrent() {
     if (active != nullptr) active->endRaw();
 }
 
-GLBatch::GLBatch() {
+GLBatch::GLBatch() : painters_(kTinyFigurePainters) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     ring_ = DrawRing::forCurrentDriver(kRingBytes);
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
-    maxSegments_ = static_cast<std::size_t>(largestTexture) * kSegmentRow;
+    maxTinyPixels_ = std::min(static_cast<std::size_t>(largestTexture) * kPixelRow, kTinyPixelsABatch);
     float range[2] = {1.0f, 1.0f};
     glGetFloatv(GL_SMOOTH_LINE_WIDTH_RANGE, range);
     widestSmoothLine_ = range[1];
@@ -364,9 +377,7 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
     knowTransform();
     std::vector<WindowPoint>& outline = outline_;
     outline.resize(points.size() - points.size() % 2);
-    if (outline.size() / 2 > TinyFigure::kMaxSegments || segments_.size() / 4 + outline.size() / 2 > maxSegments_) {
-        return false;
-    }
+    if (outline.size() / 2 > TinyFigure::kMaxSegments) return false;
     // Kept in registers: read back from outline, each point would wait for
     // its own store.
     WindowPoint start{};
@@ -398,33 +409,42 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
         ++tinyFiguresAsLines_;
         return false;
     }
+    // A batch full of tiny figures' pixels is drawn first, with the fill
+    // before this figure, if any.
+    if (tinyPixelCount_ + TinyFigure::kMaxPixels > maxTinyPixels_) {
+        drawPending();
+        afterFill = false;
+    }
     float fill[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (afterFill && figure.addFill(fillCorners_)) {
-        std::copy(vertices_[fillVertices_].color, vertices_[fillVertices_].color + 4, fill);
+    const bool withFill = afterFill && figure.addFill(fillCorners_);
+    if (withFill) std::copy(vertices_[fillVertices_].color, vertices_[fillVertices_].color + 4, fill);
+    const TinyFigure::Pixels pixels = figure.pixels();
+    const auto pixelCount = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    const std::size_t firstPixel = tinyPixelCount_;
+    if (withFill) {
         vertices_.resize(fillVertices_);
         indices_.resize(fillIndices_);
         while (!runs_.empty() && runs_.back().firstIndex >= indices_.size()) runs_.pop_back();
         while (!labels_.empty() && labels_.back().firstIndex >= indices_.size()) labels_.pop_back();
     }
-    const float firstSegment = static_cast<float>(segments_.size() / 4);
-    for (const WindowPoint& p : outline) {
-        segments_.push_back(p.x);
-        segments_.push_back(p.y);
-    }
+    TinyJob job{figure, tinyOutlines_.size(), outline.size(), std::max(drawnLineWidth(), 1.0f) * 0.5f,
+                {color.r, color.g, color.b, color.a}, {fill[0], fill[1], fill[2], fill[3]}, firstPixel};
+    tinyJobs_.push_back(job);
+    tinyOutlines_.insert(tinyOutlines_.end(), outline.begin(), outline.end());
+    tinyPixelCount_ += pixelCount;
     const WindowPoint low = figure.lowCorner();
     const WindowPoint high = figure.highCorner();
-    const WindowPoint origin = figure.maskOrigin();
-    const float halfWidth = std::max(drawnLineWidth(), 1.0f) * 0.5f;
     const auto first = static_cast<unsigned>(vertices_.size());
     // One triangle holding the rectangle.
     const WindowPoint far{2.0f * high.x - low.x, 2.0f * high.y - low.y};
     for (const WindowPoint& corner : {low, WindowPoint{far.x, low.y}, WindowPoint{low.x, far.y}}) {
-        vertices_.push_back({{corner.x, corner.y, halfWidth},
-                             {firstSegment, static_cast<float>(outline.size() / 2), 0.0f},
-                             {origin.x, origin.y},
+        vertices_.push_back({{corner.x, corner.y, 0.0f},
+                             {static_cast<float>(firstPixel), static_cast<float>(pixels.width),
+                              static_cast<float>(pixels.height)},
+                             {static_cast<float>(pixels.x), static_cast<float>(pixels.y)},
                              {color.r, color.g, color.b, color.a},
-                             {fill[0], fill[1], 0.0f},
-                             {fill[2], Spot, fill[3], static_cast<float>(figure.mask())}});
+                             {0.0f, 0.0f, 0.0f},
+                             {0.0f, Spot, 0.0f, 0.0f}});
     }
     beginRun(RunKind::Spots);
     runs_.back().features |= BatchShader::Spots;
@@ -466,7 +486,9 @@ void GLBatch::drawPending() {
     indices_.clear();
     runs_.clear();
     labels_.clear();
-    segments_.clear();
+    tinyJobs_.clear();
+    tinyOutlines_.clear();
+    tinyPixelCount_ = 0;
     batchTexture_ = kUnknown;
 }
 
@@ -504,7 +526,7 @@ void GLBatch::draw() {
         glVertexAttribPointer(static_cast<GLuint>(i), layout[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(placed.vertices + layout[i].offset));
     }
-    if (!segments_.empty()) uploadSegments();
+    if (!tinyJobs_.empty()) paintTinyFigures();
     for (std::size_t run = 0; run < runs_.size(); ++run) {
         const std::size_t from = runs_[run].firstIndex;
         const std::size_t to = run + 1 < runs_.size() ? runs_[run + 1].firstIndex : indices_.size();
@@ -592,19 +614,27 @@ void GLBatch::beginRun(RunKind kind) {
     }
 }
 
-void GLBatch::uploadSegments() {
-    const int rows = static_cast<int>((segments_.size() / 4 + kSegmentRow - 1) / kSegmentRow);
-    segments_.resize(static_cast<std::size_t>(rows) * kSegmentRow * 4);
+void GLBatch::paintTinyFigures() {
+    const int rows = static_cast<int>((tinyPixelCount_ + kPixelRow - 1) / kPixelRow);
+    tinyPixels_.resize(static_cast<std::size_t>(rows) * kPixelRow * 4);
+    const std::span<const WindowPoint> outlines(tinyOutlines_);
+    painters_.run(tinyJobs_.size(), kTinyFiguresAChunk, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const TinyJob& job = tinyJobs_[i];
+            job.figure.paint(outlines.subspan(job.firstPoint, job.points), job.halfWidth, job.ink, job.fill,
+                             &tinyPixels_[job.firstPixel * 4]);
+        }
+    });
     glActiveTexture(GL_TEXTURE1);
     // A texture of its own each time: storing into one that draws not yet
     // rasterised still read makes the driver rasterise them first and wait,
     // even when glTexImage2D is given the same size again.
-    if (segmentTexture_ != 0) glDeleteTextures(1, &segmentTexture_);
-    glGenTextures(1, &segmentTexture_);
-    glBindTexture(GL_TEXTURE_2D, segmentTexture_);
+    if (tinyPixelTexture_ != 0) glDeleteTextures(1, &tinyPixelTexture_);
+    glGenTextures(1, &tinyPixelTexture_);
+    glBindTexture(GL_TEXTURE_2D, tinyPixelTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kSegmentRow, rows, 0, GL_RGBA, GL_FLOAT, segments_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPixelRow, rows, 0, GL_RGBA, GL_FLOAT, tinyPixels_.data());
     glActiveTexture(GL_TEXTURE0);
 }
 

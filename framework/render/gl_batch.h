@@ -2,6 +2,7 @@
 
 #include "framework/render/batch_shader.h"
 #include "framework/render/draw_ring.h"
+#include "framework/render/parallel_loop.h"
 #include "framework/render/tiny_figure.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ struct BatchPoint {
 // outside (frame buffers, matrices, viewport, clears, raw drawing), which
 // calls flush or beginRaw first. Colour, texturing, line width, smoothing
 // and stipple travel with the vertices. A figure of a few pixels (a fill
-// and its smooth outline) becomes one triangle that works out what its
-// segments would have left.
+// and its smooth outline) becomes one triangle whose pixels' colours are
+// worked out here.
 class GLBatch {
 public:
     // The batch of the current context, made on first use.
@@ -122,8 +123,9 @@ private:
     bool project(float x, float y, float z, WindowPoint& out) const;
     // About how many window pixels a flat outline covers.
     float windowArea(const std::vector<BatchPoint>& points);
-    // Hands the tiny figures' segments to the shader, on texture unit 1.
-    void uploadSegments();
+    // Paints the tiny figures and hands their pixels to the shader, on
+    // texture unit 1.
+    void paintTinyFigures();
     // What a run takes besides small fills. The driver runs every rule of a
     // program for every fragment: a fill of its own has none, and lines and
     // tiny figures keep out of each other's program. Amid lines a tiny
@@ -170,11 +172,27 @@ private:
         const char* source;
     };
     std::vector<Label> labels_;
-    // The tiny figures' outline segments, window pixels: x0 y0 x1 y1 each.
-    std::vector<float> segments_;
-    unsigned segmentTexture_ = 0;
-    // As many as the tallest texture holds.
-    std::size_t maxSegments_ = 0;
+    // A tiny figure as added, painted when the batch is drawn: its outline
+    // is tinyOutlines_[firstPoint, firstPoint + points).
+    struct TinyJob {
+        TinyFigure figure;
+        std::size_t firstPoint;
+        std::size_t points;
+        float halfWidth;
+        float ink[4];
+        float fill[4];
+        std::size_t firstPixel;
+    };
+    std::vector<TinyJob> tinyJobs_;
+    std::vector<WindowPoint> tinyOutlines_;
+    std::size_t tinyPixelCount_ = 0;
+    ParallelLoop painters_;
+    // The tiny figures' pixels, each figure's row by row: red, green, blue,
+    // alpha.
+    std::vector<float> tinyPixels_;
+    unsigned tinyPixelTexture_ = 0;
+    // As many as a batch may hold and the tallest texture holds.
+    std::size_t maxTinyPixels_ = 0;
     // A tiny figure's outline and the last fill's corners in window pixels,
     // kept between primitives.
     std::vector<WindowPoint> outline_;

@@ -25,6 +25,12 @@ bool holds(const WindowPoint* polygon, std::size_t count, float x, float y) {
     return !(anyLeft && anyRight);
 }
 
+// Held to 0..1, by selects the compiler can run on several values at once.
+float toUnit(float value) {
+    const float atLeastZero = value > 0.0f ? value : 0.0f;
+    return atLeastZero < 1.0f ? atLeastZero : 1.0f;
+}
+
 }  // namespace
 
 TinyFigure::Box TinyFigure::boxAround(const std::vector<WindowPoint>& points) {
@@ -38,8 +44,10 @@ TinyFigure::Box TinyFigure::boxAround(const std::vector<WindowPoint>& points) {
     return box;
 }
 
-bool TinyFigure::fitsIn(const Box& box) {
-    return box.maxX - box.minX <= kMaxExtent && box.maxY - box.minY <= kMaxExtent;
+bool TinyFigure::fitsIn(const Box& box) const {
+    if (box.maxX - box.minX > kMaxExtent || box.maxY - box.minY > kMaxExtent) return false;
+    const Pixels area = pixelsOf(box);
+    return area.width * area.height <= kMaxPixels;
 }
 
 TinyFigure::TinyFigure(const std::vector<WindowPoint>& outline, float lineWidth) {
@@ -49,9 +57,13 @@ TinyFigure::TinyFigure(const std::vector<WindowPoint>& outline, float lineWidth)
     fits_ = fitsIn(box_);
 }
 
-WindowPoint TinyFigure::lowCorner() const { return {box_.minX - reach_ - 0.02f, box_.minY - reach_ - 0.02f}; }
+WindowPoint TinyFigure::lowCorner() const { return lowOf(box_); }
 
-WindowPoint TinyFigure::highCorner() const { return {box_.maxX + reach_ + 0.02f, box_.maxY + reach_ + 0.02f}; }
+WindowPoint TinyFigure::highCorner() const { return highOf(box_); }
+
+WindowPoint TinyFigure::lowOf(const Box& box) const { return {box.minX - reach_ - 0.02f, box.minY - reach_ - 0.02f}; }
+
+WindowPoint TinyFigure::highOf(const Box& box) const { return {box.maxX + reach_ + 0.02f, box.maxY + reach_ + 0.02f}; }
 
 bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
     if (fill.size() < 3 || fill.size() > kMaxFillCorners) return false;
@@ -75,4 +87,83 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
         }
     }
     return true;
+}
+
+TinyFigure::Pixels TinyFigure::pixels() const { return pixelsOf(box_); }
+
+TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
+    const WindowPoint low = lowOf(box);
+    const WindowPoint high = highOf(box);
+    const int x = static_cast<int>(std::ceil(low.x - 0.5f));
+    const int y = static_cast<int>(std::ceil(low.y - 0.5f));
+    return {x, y, static_cast<int>(std::floor(high.x - 0.5f)) - x + 1, static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
+}
+
+void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, const float outlineColor[4],
+                       const float fillColor[4], float* rgba) const {
+    float ink[4];
+    float fill[4];
+    for (int i = 0; i < 4; ++i) {
+        ink[i] = std::clamp(outlineColor[i], 0.0f, 1.0f);
+        fill[i] = std::clamp(fillColor[i], 0.0f, 1.0f);
+    }
+    const Pixels area = pixels();
+    const int count = area.width * area.height;
+    // The pixels' centres and what each keeps of what lies beneath, one
+    // array each, so that a segment's pass over them runs several at once.
+    float centreX[kMaxPixels];
+    float centreY[kMaxPixels];
+    float kept[kMaxPixels];
+    for (int pixel = 0; pixel < count; ++pixel) {
+        centreX[pixel] = static_cast<float>(area.x + pixel % area.width) + 0.5f;
+        centreY[pixel] = static_cast<float>(area.y + pixel / area.width) + 0.5f;
+    }
+    // A smooth line covers a pixel centre by halfWidth + 0.5 - |distance|
+    // across (the width at least 1) times the distance from the nearer end +
+    // 0.5 along, a line shorter than a pixel weakened by 2 length / (length +
+    // 1), as the driver's smooth lines do. A segment of no length covers
+    // nothing.
+    struct Segment {
+        float fromX, fromY, alongX, alongY, length, alpha;
+    };
+    Segment segments[kMaxSegments];
+    int segmentCount = 0;
+    for (std::size_t i = 0; i + 1 < outline.size(); i += 2) {
+        const WindowPoint from = outline[i];
+        const float dx = outline[i + 1].x - from.x;
+        const float dy = outline[i + 1].y - from.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length == 0.0f) continue;
+        const float alpha = length < 1.0f ? ink[3] * (2.0f * length / (length + 1.0f)) : ink[3];
+        segments[segmentCount++] = {from.x, from.y, dx / length, dy / length, length, alpha};
+    }
+    for (int pixel = 0; pixel < count; ++pixel) kept[pixel] = 1.0f;
+    for (int i = 0; i < segmentCount; ++i) {
+        const Segment& segment = segments[i];
+        for (int pixel = 0; pixel < count; ++pixel) {
+            const float x = centreX[pixel] - segment.fromX;
+            const float y = centreY[pixel] - segment.fromY;
+            const float along = x * segment.alongX + y * segment.alongY;
+            const float across = y * segment.alongX - x * segment.alongY;
+            const float beyondEnd = segment.length - along;
+            const float nearerEnd = along < beyondEnd ? along : beyondEnd;
+            const float coverage = toUnit(halfWidth + 0.5f - std::abs(across)) * toUnit(nearerEnd + 0.5f);
+            kept[pixel] *= 1.0f - segment.alpha * coverage;
+        }
+    }
+    const int maskX = static_cast<int>(maskOrigin_.x);
+    const int maskY = static_cast<int>(maskOrigin_.y);
+    for (int pixel = 0; pixel < count; ++pixel, rgba += 4) {
+        const int cellX = area.x + pixel % area.width - maskX;
+        const int cellY = area.y + pixel / area.width - maskY;
+        const bool filled = cellX >= 0 && cellY >= 0 && cellX < kMaskSide && cellY < kMaskSide &&
+                            ((mask_ >> (cellY * kMaskSide + cellX)) & 1u) != 0;
+        const float fillAlpha = filled ? fill[3] : 0.0f;
+        const float alpha = 1.0f - (1.0f - fillAlpha) * kept[pixel];
+        const float outlineShare = 1.0f - kept[pixel];
+        for (int c = 0; c < 3; ++c) {
+            rgba[c] = alpha == 0.0f ? 0.0f : (fill[c] * fillAlpha * kept[pixel] + ink[c] * outlineShare) / alpha;
+        }
+        rgba[3] = alpha;
+    }
 }

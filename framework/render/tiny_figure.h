@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 struct WindowPoint {
@@ -8,9 +9,10 @@ struct WindowPoint {
 };
 
 // A figure (a fill followed by its smooth outline) so small on screen that
-// one primitive can draw it: its fragments sum what each outline segment
-// would cover there, and the fill lights the pixel centres it holds. All in
-// window pixels.
+// one primitive can draw it: each of its few pixels gets beforehand the
+// colour that blending the fill and then every outline segment would leave
+// there, and the fill lights the pixel centres it holds. All in window
+// pixels.
 class TinyFigure {
 public:
     // Larger figures are drawn as they are.
@@ -19,8 +21,11 @@ public:
     // the extent.
     static constexpr int kMaskSide = 4;
     // An outline of more segments is drawn as it is: each of the figure's
-    // fragments walks every segment.
+    // pixels walks every segment.
     static constexpr std::size_t kMaxSegments = 64;
+    // A figure covering more pixels (drawn with a wide line) is drawn as it
+    // is.
+    static constexpr int kMaxPixels = 256;
     // A fill with more corners is drawn as it is: its outline would have as
     // many segments.
     static constexpr std::size_t kMaxFillCorners = kMaxSegments;
@@ -40,12 +45,32 @@ public:
     WindowPoint maskOrigin() const { return maskOrigin_; }
     unsigned mask() const { return mask_; }
 
+    // The pixels whose centres lie between lowCorner and highCorner.
+    struct Pixels {
+        int x, y, width, height;
+    };
+    Pixels pixels() const;
+    // For each of pixels(), row by row, the colour and alpha that blending
+    // the fill and then each outline segment (ends in pairs, half width
+    // given) by their alpha leave there, as one colour blended by its
+    // alpha; alpha 0 where they leave the pixel as it was. Colours are
+    // held to 0..1 first; the fill counts only where the mask is set. Only
+    // for a figure that fits, of at most kMaxSegments segments.
+    void paint(std::span<const WindowPoint> outline, float halfWidth, const float outlineColor[4],
+               const float fillColor[4], float* rgba) const;
+
 private:
     struct Box {
         float minX, minY, maxX, maxY;
     };
     static Box boxAround(const std::vector<WindowPoint>& points);
-    static bool fitsIn(const Box& box);
+    // Within the extent, and of no more pixels than painted at most.
+    bool fitsIn(const Box& box) const;
+    // A box's corners widened by how far the outline reaches, and the
+    // pixels between them.
+    WindowPoint lowOf(const Box& box) const;
+    WindowPoint highOf(const Box& box) const;
+    Pixels pixelsOf(const Box& box) const;
 
     Box box_{};
     // How far a smooth line covers pixel centres beyond its ends and edges.

@@ -525,6 +525,61 @@ TEST_F(GLTest, FiguresOfAFewPixelsLookAsTheDriverDrawsThem) {
     EXPECT_LT(static_cast<double>(total) / (3.0 * touched), 0.5);
 }
 
+// More wide-outlined tiny figures than one batch holds the pixels of, apart
+// from one another: each batch draws them all, each as the driver does.
+TEST_F(GLTest, TinyFiguresBeyondABatchesPixelsAreAllDrawn) {
+    // Each a fill and its outline, as the show's figures draw them.
+    auto drawFigures = [](auto&& color, auto&& begin, auto&& vertex, auto&& end) {
+        for (int i = 0; i < 6000; ++i) {
+            const float cx = 4.0f + static_cast<float>(i % 120) * 5.25f;
+            const float cy = 4.0f + static_cast<float>(i / 120) * 9.0f;
+            auto corner = [&](int k) {
+                const float angle = 6.283185307f * static_cast<float>(k % 12) / 12.0f;
+                vertex(cx + 0.8f * std::cos(angle), cy + 0.8f * std::sin(angle));
+            };
+            color(0.9f, 0.5f, 0.1f, 0.4f);
+            begin(true);
+            for (int k = 0; k < 12; ++k) corner(k);
+            end();
+            color(0.2f, 0.4f, 0.1f, 0.3f);
+            begin(false);
+            for (int k = 0; k < 12; ++k) {
+                corner(k);
+                corner(k + 1);
+            }
+            end();
+        }
+    };
+    renderer.setBlending(true, false);
+    renderer.setLineWidth(3.0f);
+    renderer.clear(1, 1, 1);
+    drawFigures([this](float r, float g, float b, float a) { renderer.color(r, g, b, a); },
+                [this](bool fill) { renderer.begin(fill ? Renderer::Polygon : Renderer::Lines); },
+                [this](float x, float y) { renderer.vertex(x, y, 0); }, [this] { renderer.end(); });
+    const std::vector<unsigned char> batched = windowPixels();
+
+    GLBatch::beginRawCurrent();
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawFigures([](float r, float g, float b, float a) { glColor4f(r, g, b, a); },
+                [](bool fill) { glBegin(fill ? GL_POLYGON : GL_LINES); },
+                [](float x, float y) { glVertex3f(x, y, 0); }, [] { glEnd(); });
+    GLBatch::endRawCurrent();
+    const std::vector<unsigned char> drawn = windowPixels();
+
+    // The window's alpha is never seen. The driver rounds to 8 bits after
+    // the fill and every segment, the batch once: a few levels.
+    int worst = 0;
+    int touched = 0;
+    for (std::size_t pixel = 0; pixel < drawn.size(); pixel += 4) {
+        touched += drawn[pixel] != 255 ? 1 : 0;
+        for (std::size_t channel = pixel; channel < pixel + 3; ++channel) {
+            worst = std::max(worst, std::abs(drawn[channel] - batched[channel]));
+        }
+    }
+    ASSERT_GT(touched, 6000 * 20);
+    EXPECT_LE(worst, 6);
+}
+
 TEST_F(GLTest, InvisibleFillsAreLeftOutExactly) {
     renderer.setBlending(true, false);
     renderer.clear(0, 0, 0);

@@ -1,0 +1,70 @@
+#include "framework/render/parallel_loop.h"
+
+#include <algorithm>
+
+ParallelLoop::ParallelLoop(unsigned helpers) {
+    for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { help(); });
+}
+
+ParallelLoop::~ParallelLoop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+void ParallelLoop::run(std::size_t count, std::size_t chunk, const Body& body) {
+    if (count == 0) return;
+    chunk = std::max<std::size_t>(chunk, 1);
+    // One chunk is not worth waking anyone for.
+    if (count <= chunk || helpers_.empty()) {
+        body(0, count);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        body_ = &body;
+        count_ = count;
+        chunk_ = chunk;
+        next_ = 0;
+        finished_ = 0;
+        ++runNumber_;
+    }
+    wake_.notify_all();
+    takeChunks();
+    std::unique_lock lock(mutex_);
+    // A helper still inside the run may yet read it: it ends when all have
+    // left.
+    done_.wait(lock, [this] { return finished_ == count_ && helping_ == 0; });
+    body_ = nullptr;
+}
+
+void ParallelLoop::help() {
+    unsigned seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (body_ != nullptr && runNumber_ != seen); });
+        if (stopping_) return;
+        seen = runNumber_;
+        ++helping_;
+        lock.unlock();
+        takeChunks();
+        lock.lock();
+        --helping_;
+        if (helping_ == 0 && finished_ == count_) done_.notify_all();
+    }
+}
+
+void ParallelLoop::takeChunks() {
+    for (;;) {
+        const std::size_t from = next_.fetch_add(chunk_);
+        if (from >= count_) return;
+        const std::size_t to = std::min(from + chunk_, count_);
+        (*body_)(from, to);
+        const std::lock_guard lock(mutex_);
+        finished_ += to - from;
+        if (finished_ == count_) done_.notify_all();
+    }
+}
