@@ -28,8 +28,9 @@ const char* const kSharedNames = R"(
 // line: width, kind (0 fill, 1 smooth line, 2 plain line), stipple factor (0
 // for none), stipple pattern. A tiny figure's triangle (kind 3) comes in
 // window pixels: start its corner, end its first pixel in the tiny pixels
-// texture and its pixels' width and height, corner its first pixel's place.
-// Between the stages the height takes the line width's place.
+// texture and its pixels' width and height, corner its first pixel's place,
+// texCoord and line.x the fill's colour, line.z its alpha. Between the
+// stages the height takes the stipple pattern's place.
 const char* const kVertexSource = R"(
 uniform vec2 viewportOrigin;
 uniform vec2 viewportSize;
@@ -56,7 +57,7 @@ void main() {
     lineEnd = vec2(0.0);
 #if SPOTS
     if (line.y == 3.0) {
-        lineParameters = vec4(end.z, 3.0, 0.0, 0.0);
+        lineParameters = vec4(line.x, 3.0, line.z, end.z);
         lineStart = end.xy;
         lineEnd = corner;
         // Already in window pixels.
@@ -267,17 +268,23 @@ bool plainCovers(vec2 pixel) {
 #endif
 
 #if SPOTS
-// A tiny figure: its pixels' colours, worked out beforehand, lie in the tiny
-// pixels texture, 1024 to a row, lineParameters.x rows of lineStart.y from
-// lineStart.x on, for the pixels from lineEnd on.
-vec4 spotColor() {
+// A tiny figure: what each of its pixels keeps of what lies beneath after
+// its outline, negated where its fill lights the pixel, lies in the tiny
+// pixels texture, 1024 to a row, lineParameters.w rows of lineStart.y from
+// lineStart.x on, for the pixels from lineEnd on. The fill's colour is
+// fragmentTexCoord.xy and lineParameters.x, its alpha lineParameters.z.
+vec4 spotColor(vec4 outlineColor) {
     ivec2 cell = ivec2(floor(gl_FragCoord.xy - lineEnd));
     int width = int(lineStart.y);
-    if (cell.x < 0 || cell.y < 0 || cell.x >= width || cell.y >= int(lineParameters.x)) discard;
+    if (cell.x < 0 || cell.y < 0 || cell.x >= width || cell.y >= int(lineParameters.w)) discard;
     int i = int(lineStart.x) + cell.y * width + cell.x;
-    vec4 c = texelFetch(tinyPixels, ivec2(i % 1024, i / 1024), 0);
-    if (c.a == 0.0) discard;
-    return c;
+    float stored = texelFetch(tinyPixels, ivec2(i % 1024, i / 1024), 0).r;
+    float kept = abs(stored);
+    float fillAlpha = stored < 0.0 ? clamp(lineParameters.z, 0.0, 1.0) : 0.0;
+    float alpha = 1.0 - (1.0 - fillAlpha) * kept;
+    if (alpha == 0.0) discard;
+    vec3 fill = clamp(vec3(fragmentTexCoord.xy, lineParameters.x), 0.0, 1.0);
+    return vec4((fill * fillAlpha * kept + outlineColor.rgb * (1.0 - kept)) / alpha, alpha);
 }
 #endif
 
@@ -297,7 +304,7 @@ void main() {
     if (lineParameters.y == 2.0 && !plainCovers(gl_FragCoord.xy)) discard;
 #endif
 #if SPOTS
-    if (lineParameters.y == 3.0) c = spotColor();
+    if (lineParameters.y == 3.0) c = spotColor(c);
 #endif
     gl_FragColor = c;
 }

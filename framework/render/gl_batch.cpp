@@ -45,8 +45,9 @@ constexpr std::size_t kRingBytes = 4u << 20;
 // them.
 constexpr int kPixelRow = 1024;
 
-// Tiny figures' pixels a batch holds at most: 2 MB, about five times what
-// the show's batches need, each kept until the driver has drawn it.
+// Tiny figures' pixels a batch holds at most: half a megabyte, about five
+// times what the show's batches need, each kept until the driver has drawn
+// it.
 constexpr std::size_t kTinyPixelsABatch = std::size_t{1} << 17;
 
 // Tiny figures one thread paints at a time: a few microseconds' work.
@@ -427,8 +428,8 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
         while (!runs_.empty() && runs_.back().firstIndex >= indices_.size()) runs_.pop_back();
         while (!labels_.empty() && labels_.back().firstIndex >= indices_.size()) labels_.pop_back();
     }
-    TinyJob job{figure, tinyOutlines_.size(), outline.size(), std::max(drawnLineWidth(), 1.0f) * 0.5f,
-                {color.r, color.g, color.b, color.a}, {fill[0], fill[1], fill[2], fill[3]}, firstPixel};
+    const TinyJob job{figure, tinyOutlines_.size(), outline.size(), std::max(drawnLineWidth(), 1.0f) * 0.5f, color.a,
+                      firstPixel};
     tinyJobs_.push_back(job);
     tinyOutlines_.insert(tinyOutlines_.end(), outline.begin(), outline.end());
     tinyPixelCount_ += pixelCount;
@@ -443,8 +444,8 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
                               static_cast<float>(pixels.height)},
                              {static_cast<float>(pixels.x), static_cast<float>(pixels.y)},
                              {color.r, color.g, color.b, color.a},
-                             {0.0f, 0.0f, 0.0f},
-                             {0.0f, Spot, 0.0f, 0.0f}});
+                             {fill[0], fill[1], 0.0f},
+                             {fill[2], Spot, fill[3], 0.0f}});
     }
     beginRun(RunKind::Spots);
     runs_.back().features |= BatchShader::Spots;
@@ -616,13 +617,13 @@ void GLBatch::beginRun(RunKind kind) {
 
 void GLBatch::paintTinyFigures() {
     const int rows = static_cast<int>((tinyPixelCount_ + kPixelRow - 1) / kPixelRow);
-    tinyPixels_.resize(static_cast<std::size_t>(rows) * kPixelRow * 4);
+    tinyPixels_.resize(static_cast<std::size_t>(rows) * kPixelRow);
     const std::span<const WindowPoint> outlines(tinyOutlines_);
     painters_.run(tinyJobs_.size(), kTinyFiguresAChunk, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             const TinyJob& job = tinyJobs_[i];
-            job.figure.paint(outlines.subspan(job.firstPoint, job.points), job.halfWidth, job.ink, job.fill,
-                             &tinyPixels_[job.firstPixel * 4]);
+            job.figure.paint(outlines.subspan(job.firstPoint, job.points), job.halfWidth, job.outlineAlpha,
+                             &tinyPixels_[job.firstPixel]);
         }
     });
     glActiveTexture(GL_TEXTURE1);
@@ -634,7 +635,7 @@ void GLBatch::paintTinyFigures() {
     glBindTexture(GL_TEXTURE_2D, tinyPixelTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPixelRow, rows, 0, GL_RGBA, GL_FLOAT, tinyPixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT, tinyPixels_.data());
     glActiveTexture(GL_TEXTURE0);
 }
 

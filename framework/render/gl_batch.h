@@ -23,7 +23,7 @@ struct BatchPoint {
 // outside (frame buffers, matrices, viewport, clears, raw drawing), which
 // calls flush or beginRaw first. Colour, texturing, line width, smoothing
 // and stipple travel with the vertices. A figure of a few pixels (a fill
-// and its smooth outline) becomes one triangle whose pixels' colours are
+// and its smooth outline) becomes one triangle whose pixels' coverage is
 // worked out here.
 class GLBatch {
 public:
@@ -179,16 +179,15 @@ private:
         std::size_t firstPoint;
         std::size_t points;
         float halfWidth;
-        float ink[4];
-        float fill[4];
+        float outlineAlpha;
         std::size_t firstPixel;
     };
     std::vector<TinyJob> tinyJobs_;
     std::vector<WindowPoint> tinyOutlines_;
     std::size_t tinyPixelCount_ = 0;
     ParallelLoop painters_;
-    // The tiny figures' pixels, each figure's row by row: red, green, blue,
-    // alpha.
+    // The tiny figures' pixels, each figure's row by row: what each keeps of
+    // what lies beneath, negated where the fill lights it.
     std::vector<float> tinyPixels_;
     unsigned tinyPixelTexture_ = 0;
     // As many as a batch may hold and the tallest texture holds.

@@ -99,21 +99,15 @@ TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
     return {x, y, static_cast<int>(std::floor(high.x - 0.5f)) - x + 1, static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
 }
 
-void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, const float outlineColor[4],
-                       const float fillColor[4], float* rgba) const {
-    float ink[4];
-    float fill[4];
-    for (int i = 0; i < 4; ++i) {
-        ink[i] = std::clamp(outlineColor[i], 0.0f, 1.0f);
-        fill[i] = std::clamp(fillColor[i], 0.0f, 1.0f);
-    }
+void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, float outlineAlpha,
+                       float* kept) const {
+    const float ink = std::clamp(outlineAlpha, 0.0f, 1.0f);
     const Pixels area = pixels();
     const int count = area.width * area.height;
-    // The pixels' centres and what each keeps of what lies beneath, one
-    // array each, so that a segment's pass over them runs several at once.
+    // The pixels' centres, one array each, so that a segment's pass over
+    // them runs several at once.
     float centreX[kMaxPixels];
     float centreY[kMaxPixels];
-    float kept[kMaxPixels];
     for (int pixel = 0; pixel < count; ++pixel) {
         centreX[pixel] = static_cast<float>(area.x + pixel % area.width) + 0.5f;
         centreY[pixel] = static_cast<float>(area.y + pixel / area.width) + 0.5f;
@@ -134,7 +128,7 @@ void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, co
         const float dy = outline[i + 1].y - from.y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (length == 0.0f) continue;
-        const float alpha = length < 1.0f ? ink[3] * (2.0f * length / (length + 1.0f)) : ink[3];
+        const float alpha = length < 1.0f ? ink * (2.0f * length / (length + 1.0f)) : ink;
         segments[segmentCount++] = {from.x, from.y, dx / length, dy / length, length, alpha};
     }
     for (int pixel = 0; pixel < count; ++pixel) kept[pixel] = 1.0f;
@@ -153,17 +147,11 @@ void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, co
     }
     const int maskX = static_cast<int>(maskOrigin_.x);
     const int maskY = static_cast<int>(maskOrigin_.y);
-    for (int pixel = 0; pixel < count; ++pixel, rgba += 4) {
+    for (int pixel = 0; pixel < count; ++pixel) {
         const int cellX = area.x + pixel % area.width - maskX;
         const int cellY = area.y + pixel / area.width - maskY;
         const bool filled = cellX >= 0 && cellY >= 0 && cellX < kMaskSide && cellY < kMaskSide &&
                             ((mask_ >> (cellY * kMaskSide + cellX)) & 1u) != 0;
-        const float fillAlpha = filled ? fill[3] : 0.0f;
-        const float alpha = 1.0f - (1.0f - fillAlpha) * kept[pixel];
-        const float outlineShare = 1.0f - kept[pixel];
-        for (int c = 0; c < 3; ++c) {
-            rgba[c] = alpha == 0.0f ? 0.0f : (fill[c] * fillAlpha * kept[pixel] + ink[c] * outlineShare) / alpha;
-        }
-        rgba[3] = alpha;
+        if (filled) kept[pixel] = -kept[pixel];
     }
 }

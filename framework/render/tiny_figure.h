@@ -9,9 +9,9 @@ struct WindowPoint {
 };
 
 // A figure (a fill followed by its smooth outline) so small on screen that
-// one primitive can draw it: each of its few pixels gets beforehand the
-// colour that blending the fill and then every outline segment would leave
-// there, and the fill lights the pixel centres it holds. All in window
+// one primitive can draw it: for each of its few pixels, what blending every
+// outline segment over it would keep of what lay beneath is worked out
+// beforehand, and the fill lights the pixel centres it holds. All in window
 // pixels.
 class TinyFigure {
 public:
@@ -50,14 +50,12 @@ public:
         int x, y, width, height;
     };
     Pixels pixels() const;
-    // For each of pixels(), row by row, the colour and alpha that blending
-    // the fill and then each outline segment (ends in pairs, half width
-    // given) by their alpha leave there, as one colour blended by its
-    // alpha; alpha 0 where they leave the pixel as it was. Colours are
-    // held to 0..1 first; the fill counts only where the mask is set. Only
-    // for a figure that fits, of at most kMaxSegments segments.
-    void paint(std::span<const WindowPoint> outline, float halfWidth, const float outlineColor[4],
-               const float fillColor[4], float* rgba) const;
+    // For each of pixels(), row by row, what it keeps of what lies beneath
+    // once each outline segment (ends in pairs, half width given) is
+    // blended over it by the outline's alpha (held to 0..1): negated where
+    // the fill's mask lights the pixel. Only for a figure that fits, of at
+    // most kMaxSegments segments.
+    void paint(std::span<const WindowPoint> outline, float halfWidth, float outlineAlpha, float* kept) const;
 
 private:
     struct Box {
