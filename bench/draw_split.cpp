@@ -16,6 +16,7 @@ DrawSplit::~DrawSplit() {
 void DrawSplit::beginFrame() {
     draw_probe::install(this);
     begun_.clear();
+    triangles_.clear();
     rasterMs_.clear();
     // llvmpipe starts its rasterisers with the first context.
     if (rasterisers_.empty()) rasterisers_ = rasteriserThreads();
@@ -33,6 +34,7 @@ uint64_t DrawSplit::endFrame(DrawSplitTable& table) {
         DrawTally& tally = table[key];
         // Everything else is not a draw of its own.
         if (key.kind != KindCount) ++tally.draws;
+        tally.triangles += triangles_[i];
         tally.fragments += fragments;
         tally.rasterMs += rasterMs_[i];
         total += fragments;
@@ -43,6 +45,7 @@ uint64_t DrawSplit::endFrame(DrawSplitTable& table) {
 void DrawSplit::beginDraw(const Draw& draw) {
     endQuery();
     beginQuery({gl_call_counter::drawingIntoWindow(), draw.kind, draw.source ? draw.source : "", draw.features});
+    triangles_.back() = draw.triangles;
 }
 
 void DrawSplit::endDraw() {
@@ -60,6 +63,7 @@ void DrawSplit::beginQuery(DrawKey key) {
     rasterMsAtBegin_ = finishedRasterMs();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     begun_.emplace_back(query, std::move(key));
+    triangles_.push_back(0);
     counting_ = true;
 }
 

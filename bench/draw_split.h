@@ -27,6 +27,7 @@ struct DrawKey {
 
 struct DrawTally {
     uint64_t draws = 0;
+    uint64_t triangles = 0;
     uint64_t fragments = 0;
     // CPU the rasteriser threads spent on them, each draw finished alone.
     double rasterMs = 0;
@@ -69,6 +70,8 @@ private:
     std::vector<unsigned> queries_;
     // The queries begun this frame, in order, with what they count.
     std::vector<std::pair<unsigned, DrawKey>> begun_;
+    // The triangles of each begun query's draw, in the same order.
+    std::vector<unsigned> triangles_;
     // The rasteriser threads' CPU each begun query used, in the same order.
     std::vector<double> rasterMs_;
     double rasterMsAtBegin_ = 0;

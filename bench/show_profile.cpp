@@ -29,7 +29,8 @@
 //   render-to-texture layers alike; clears are not fragments. This is what
 //   "covered pixels" means here: with overdraw it exceeds the window's size.
 //   The count cost llvmpipe no measurable CPU (under 1% at 300 s);
-// - with --split, the same fragments and the draw calls split by target
+// - with --split, the same fragments, the draw calls and their triangles
+//   (what the driver's own thread transforms and bins) split by target
 //   (window or render layer), kind of primitive, the source the show marked
 //   (scrap passes, paper, layers' draw-out, figures...) and the batch's
 //   program: each split is a draw call with an occlusion query of its own,

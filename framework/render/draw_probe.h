@@ -15,6 +15,9 @@ public:
         Kind kind;
         const char* source;
         unsigned features;
+        // The triangles the driver is handed: what its own thread transforms
+        // and bins.
+        unsigned triangles;
     };
 
     virtual ~DrawProbe() = default;

@@ -109,7 +109,7 @@ void FrameBuffer::drawPremultipliedOver(int x0, int y0, int x1, int y1) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glColor4f(1, 1, 1, 1);
     DrawProbe* probe = draw_probe::installed();
-    if (probe != nullptr) probe->beginDraw({DrawProbe::RawQuad, draw_probe::source(), 0});
+    if (probe != nullptr) probe->beginDraw({DrawProbe::RawQuad, draw_probe::source(), 0, 2});
     const float u0 = static_cast<float>(x0) / static_cast<float>(textureWidth_);
     const float u1 = static_cast<float>(x1) / static_cast<float>(textureWidth_);
     const float v0 = static_cast<float>(y0) / static_cast<float>(textureHeight_);

@@ -574,7 +574,7 @@ void GLBatch::drawProbed(std::size_t from, std::size_t to, unsigned features, st
         if (end > start) {
             const bool known = label != labels_.end();
             probe.beginDraw({known ? static_cast<DrawProbe::Kind>(label->kind) : DrawProbe::Fill,
-                             known ? label->source : nullptr, features});
+                             known ? label->source : nullptr, features, static_cast<unsigned>((end - start) / 3)});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - start), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(indexOffset + start * sizeof(unsigned)));
             probe.endDraw();
