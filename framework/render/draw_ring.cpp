@@ -3,7 +3,9 @@
 #include <GL/glew.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -51,11 +53,22 @@ public:
         return std::atomic_ref<std::uint32_t>(*mapped_).load(std::memory_order_acquire);
     }
 
-    // A query: a driver with a thread of its own first runs everything
-    // issued before it answers.
-    void catchUp() override { glIsBuffer(buffer_); }
+    // Asking the driver anything would make a driver with a thread of its
+    // own run everything issued before it answers, and then stand idle until
+    // more comes; watching the number it writes lets it go on. Should the
+    // number not come within a tenth of a second, a query settles it.
+    void waitFor(std::uint32_t batch) override {
+        // Sends on what still waits on this side of such a thread.
+        glFlush();
+        for (int poll = 0; poll < 2000 && behind(batch); ++poll) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (behind(batch)) glIsBuffer(buffer_);
+    }
 
 private:
+    bool behind(std::uint32_t batch) const { return static_cast<std::int32_t>(ran() - batch) < 0; }
+
     GLuint buffer_;
     std::uint32_t* mapped_;
 };
@@ -88,9 +101,9 @@ DrawRing::DrawRing(unsigned buffer, void* mapped, std::size_t capacity, std::uni
       stretchBytes_((capacity + kStretches - 1) / kStretches),
       progress_(std::move(progress)) {}
 
-bool DrawRing::place(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes,
-                     Placed& placed) {
-    const std::size_t bytes = aligned(vertexBytes) + indexBytes;
+bool DrawRing::place(std::span<const Piece> pieces, std::size_t* offsets) {
+    std::size_t bytes = 0;
+    for (const Piece& piece : pieces) bytes = aligned(bytes) + piece.bytes;
     if (bytes > capacity_) return false;
     if (used_ + bytes > capacity_) {
         used_ = 0;
@@ -99,8 +112,7 @@ bool DrawRing::place(const void* vertices, std::size_t vertexBytes, const void* 
     claim(used_ + bytes);
     ++batches_;
     for (std::size_t stretch = used_ / stretchBytes_; stretch < claimed_; ++stretch) lastBatch_[stretch] = batches_;
-    placed.vertices = append(vertices, vertexBytes);
-    placed.indices = append(indices, indexBytes);
+    for (const Piece& piece : pieces) *offsets++ = append(piece.data, piece.bytes);
     return true;
 }
 
@@ -108,8 +120,13 @@ void DrawRing::drawn() { progress_->issued(batches_); }
 
 void DrawRing::claim(std::size_t to) {
     const std::size_t last = (to - 1) / stretchBytes_;
-    for (std::size_t stretch = claimed_; stretch <= last; ++stretch) {
-        if (!hasRun(lastBatch_[stretch])) progress_->catchUp();
+    // Batches are written in order: the last one in the stretches claimed
+    // is the newest.
+    for (std::size_t stretch = last + 1; stretch-- > claimed_;) {
+        if (!hasRun(lastBatch_[stretch])) {
+            progress_->waitFor(lastBatch_[stretch]);
+            break;
+        }
     }
     claimed_ = last + 1;
 }

@@ -4,20 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
-// Storage the driver reads vertex and index data from where they were
-// written: one buffer, mapped once for good, filled front to back and begun
-// again from the front. Handing a batch's megabyte over by copy
-// (glBufferSubData) makes a driver that runs its OpenGL work on a thread of
+// Storage the driver reads vertex and index data, and the pixels of textures
+// it fills, from where they were written: one buffer, mapped once for good,
+// filled front to back and begun again from the front. Handing a batch's
+// megabyte over by copy (glBufferSubData, or glTexImage2D from the
+// program's memory) makes a driver that runs its OpenGL work on a thread of
 // its own stop and catch up; writing here needs no call at all.
 //
 // Only for a driver that is done with a draw's vertices and indices once the
-// draw has run, as Mesa's software drivers are. After each batch's draws its
+// draw has run, and with a texture's pixels once it has stored them, as
+// Mesa's software drivers are. After each batch's draws its
 // number goes into a second mapped buffer, by a copy of four bytes that
 // travels with the draws, so the ring sees how far the driver has run
 // without asking it: a stretch of the ring is written again once the
 // batches last in it have run, and only a driver still behind them is
-// waited for.
+// waited for, only until it has run them.
 class DrawRing {
 public:
     // How far the driver has run the batches. The driver's own is read from
@@ -29,8 +32,8 @@ public:
         virtual void issued(std::uint32_t batch) = 0;
         // The number of the last batch whose draws have run.
         virtual std::uint32_t ran() const = 0;
-        // Returns once every batch issued has run.
-        virtual void catchUp() = 0;
+        // Returns once the batch numbered so, issued, has run.
+        virtual void waitFor(std::uint32_t batch) = 0;
     };
 
     // The ring of the current context's driver, or null when the driver is
@@ -44,17 +47,17 @@ public:
 
     unsigned buffer() const { return buffer_; }
 
-    // Where a batch's vertices and indices were placed in the buffer.
-    struct Placed {
-        std::size_t vertices;
-        std::size_t indices;
+    // Bytes of a batch to copy in.
+    struct Piece {
+        const void* data;
+        std::size_t bytes;
     };
-    // Copies in a batch's vertices and then its indices, after the last
-    // batch or from the front when they do not fit there, once the driver
-    // has run the draws that read those bytes before. False, with nothing
-    // written, when they cannot fit the ring at all.
-    bool place(const void* vertices, std::size_t vertexBytes, const void* indices, std::size_t indexBytes,
-               Placed& placed);
+    // Copies in a batch's pieces one after another, after the last batch or
+    // from the front when they do not fit there, once the driver has run the
+    // draws that read those bytes before; offsets gets where each piece went
+    // in the buffer. False, with nothing written, when they cannot fit the
+    // ring at all.
+    bool place(std::span<const Piece> pieces, std::size_t* offsets);
     // The draws of the batch placed last have all been issued.
     void drawn();
 

@@ -36,10 +36,10 @@ constexpr float kLargeFill = 256.0f;
 // frame's worth.
 constexpr std::size_t kBatchVertices = 16384;
 
-// Room for three of the largest batches: the driver has nearly always run a
-// batch before the one after next is written. Every megabyte here stays
-// resident.
-constexpr std::size_t kRingBytes = 4u << 20;
+// Room for three of the largest batches, tiny figures' pixels included: the
+// driver has nearly always run a batch before the one after next is written.
+// Every megabyte here stays resident.
+constexpr std::size_t kRingBytes = 6u << 20;
 
 // Tiny figures' pixels a row of their texture holds, as the shader reads
 // them.
@@ -92,6 +92,7 @@ void GLBatch::endRawCurrent() {
 GLBatch::GLBatch() : painters_(kTinyFigurePainters) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    glGenTextures(1, &tinyPixelTexture_);
     ring_ = DrawRing::forCurrentDriver(kRingBytes);
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
@@ -503,8 +504,13 @@ void GLBatch::draw() {
 
     const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
     const std::size_t indexBytes = indices_.size() * sizeof(unsigned);
-    DrawRing::Placed placed{0, 0};
-    const bool inRing = ring_ && ring_->place(vertices_.data(), vertexBytes, indices_.data(), indexBytes, placed);
+    if (!tinyJobs_.empty()) paintTinyFigures();
+    const DrawRing::Piece pieces[] = {{vertices_.data(), vertexBytes},
+                                      {indices_.data(), indexBytes},
+                                      {tinyPixels_.data(), tinyPixels_.size() * sizeof(float)}};
+    enum { Vertices, Indices, Pixels };
+    std::size_t placed[3] = {};
+    const bool inRing = ring_ && ring_->place(std::span(pieces, tinyJobs_.empty() ? 2 : 3), placed);
     if (inRing) {
         glBindBuffer(GL_ARRAY_BUFFER, ring_->buffer());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ring_->buffer());
@@ -525,19 +531,19 @@ void GLBatch::draw() {
     for (int i = 0; i < BatchShader::AttributeCount; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(i));
         glVertexAttribPointer(static_cast<GLuint>(i), layout[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(placed.vertices + layout[i].offset));
+                              reinterpret_cast<const void*>(placed[Vertices] + layout[i].offset));
     }
-    if (!tinyJobs_.empty()) paintTinyFigures();
+    if (!tinyJobs_.empty()) storeTinyPixels(inRing ? &placed[Pixels] : nullptr);
     for (std::size_t run = 0; run < runs_.size(); ++run) {
         const std::size_t from = runs_[run].firstIndex;
         const std::size_t to = run + 1 < runs_.size() ? runs_[run + 1].firstIndex : indices_.size();
         shader_.use(runs_[run].features, viewport_);
         if (draw_probe::installed() != nullptr) {
-            drawProbed(from, to, runs_[run].features, placed.indices);
+            drawProbed(from, to, runs_[run].features, placed[Indices]);
             continue;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(placed.indices + from * sizeof(unsigned)));
+                       reinterpret_cast<const void*>(placed[Indices] + from * sizeof(unsigned)));
     }
     for (int i = 0; i < BatchShader::AttributeCount; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -626,16 +632,28 @@ void GLBatch::paintTinyFigures() {
                              &tinyPixels_[job.firstPixel]);
         }
     });
+}
+
+void GLBatch::storeTinyPixels(const std::size_t* ringOffset) {
     glActiveTexture(GL_TEXTURE1);
     // A texture of its own each time: storing into one that draws not yet
     // rasterised still read makes the driver rasterise them first and wait,
-    // even when glTexImage2D is given the same size again.
-    if (tinyPixelTexture_ != 0) glDeleteTextures(1, &tinyPixelTexture_);
-    glGenTextures(1, &tinyPixelTexture_);
+    // even when glTexImage2D is given the same size again. Binding the name
+    // just freed makes the new one: a new name from glGenTextures would make
+    // the driver's thread catch up first.
+    glDeleteTextures(1, &tinyPixelTexture_);
     glBindTexture(GL_TEXTURE_2D, tinyPixelTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT, tinyPixels_.data());
+    const auto rows = static_cast<GLsizei>(tinyPixels_.size() / kPixelRow);
+    if (ringOffset != nullptr) {
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, ring_->buffer());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT,
+                     reinterpret_cast<const void*>(*ringOffset));
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT, tinyPixels_.data());
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

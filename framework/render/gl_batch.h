@@ -123,9 +123,11 @@ private:
     bool project(float x, float y, float z, WindowPoint& out) const;
     // About how many window pixels a flat outline covers.
     float windowArea(const std::vector<BatchPoint>& points);
-    // Paints the tiny figures and hands their pixels to the shader, on
-    // texture unit 1.
+    // Paints the tiny figures into tinyPixels_.
     void paintTinyFigures();
+    // Hands the painted pixels to the shader, on texture unit 1, from where
+    // they were placed in the ring, else from tinyPixels_.
+    void storeTinyPixels(const std::size_t* ringOffset);
     // What a run takes besides small fills. The driver runs every rule of a
     // program for every fragment: a fill of its own has none, and lines and
     // tiny figures keep out of each other's program. Amid lines a tiny

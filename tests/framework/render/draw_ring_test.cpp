@@ -30,9 +30,12 @@ public:
 
     std::uint32_t ran() const override { return ran_; }
 
-    void catchUp() override {
+    void waitFor(std::uint32_t batch) override {
         ++waits_;
-        runUpTo(issued_);
+        // Only for a batch issued and not yet run.
+        EXPECT_LE(batch, issued_);
+        EXPECT_GT(batch, ran_);
+        runUpTo(batch);
     }
 
     void runUpTo(std::uint32_t batch) {
@@ -64,6 +67,8 @@ private:
     int overwritten_ = 0;
 };
 
+constexpr int kBatches = 1000;
+
 // How far behind the ring the driver runs.
 enum class Lag { None, ThreeBatches, Random, Stalled };
 
@@ -91,15 +96,21 @@ RingRun runRing(Lag lag) {
     };
     int laps = 0;
     std::size_t lastOffset = 0;
-    for (int batch = 0; batch < 1000; ++batch) {
+    for (int batch = 0; batch < kBatches; ++batch) {
         const std::vector<unsigned char> vertices = bytes(1 + random() % (kCapacity / 12));
         const std::vector<unsigned char> indices = bytes(4 * (1 + random() % (kCapacity / 96)));
-        DrawRing::Placed placed{0, 0};
-        EXPECT_TRUE(ring.place(vertices.data(), vertices.size(), indices.data(), indices.size(), placed));
-        if (placed.vertices < lastOffset) ++laps;
-        lastOffset = placed.vertices;
-        driver.reads(placed.vertices, vertices);
-        driver.reads(placed.indices, indices);
+        // Now and then a texture's pixels too.
+        const std::vector<unsigned char> pixels = bytes(random() % 2 == 0 ? 0 : 4 * (1 + random() % (kCapacity / 64)));
+        const DrawRing::Piece pieces[] = {{vertices.data(), vertices.size()},
+                                          {indices.data(), indices.size()},
+                                          {pixels.data(), pixels.size()}};
+        std::size_t offsets[3] = {};
+        EXPECT_TRUE(ring.place(std::span(pieces, pixels.empty() ? 2 : 3), offsets));
+        if (offsets[0] < lastOffset) ++laps;
+        lastOffset = offsets[0];
+        driver.reads(offsets[0], vertices);
+        driver.reads(offsets[1], indices);
+        if (!pixels.empty()) driver.reads(offsets[2], pixels);
         ring.drawn();
         const std::uint32_t issued = driver.lastIssued();
         switch (lag) {
@@ -136,11 +147,11 @@ TEST(DrawRingTest, WaitsOnlyForADriverStillBehindAndNeverWritesOverWhatItHasNotR
     EXPECT_GT(wandering.waits, 0);
     EXPECT_EQ(wandering.overwritten, 0);
 
-    // Once caught up, the driver has run the whole ring: the next wait is
-    // due a lap later.
+    // Waited for only as far as the batch placed needs, a driver that never
+    // runs by itself is waited for at most once a batch.
     const RingRun stalled = runRing(Lag::Stalled);
     EXPECT_GT(stalled.waits, 0);
-    EXPECT_LE(stalled.waits, stalled.laps + 1);
+    EXPECT_LE(stalled.waits, kBatches);
     EXPECT_EQ(stalled.overwritten, 0);
 }
 
@@ -151,9 +162,11 @@ TEST(DrawRingTest, ABatchLargerThanTheRingIsRefusedWithNothingWritten) {
     DrawRing ring(0, memory.data(), memory.size(), std::move(owned));
     const std::vector<unsigned char> vertices(4000, 1);
     const std::vector<unsigned char> indices(128, 2);
-    DrawRing::Placed placed{0, 0};
-    EXPECT_FALSE(ring.place(vertices.data(), vertices.size(), indices.data(), indices.size(), placed));
+    const DrawRing::Piece tooLarge[] = {{vertices.data(), vertices.size()}, {indices.data(), indices.size()}};
+    std::size_t offsets[2] = {};
+    EXPECT_FALSE(ring.place(tooLarge, offsets));
     EXPECT_EQ(memory, std::vector<unsigned char>(4096, 0xAB));
-    EXPECT_TRUE(ring.place(vertices.data(), vertices.size(), indices.data(), 64, placed));
+    const DrawRing::Piece fitting[] = {{vertices.data(), vertices.size()}, {indices.data(), 64}};
+    EXPECT_TRUE(ring.place(fitting, offsets));
     EXPECT_EQ(driver.waits(), 0);
 }
