@@ -82,7 +82,7 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
             const float x = maskOrigin_.x + static_cast<float>(column) + 0.5f;
             const float y = maskOrigin_.y + static_cast<float>(row) + 0.5f;
             if (x <= own.maxX && y <= own.maxY && holds(corners, count, x, y)) {
-                mask_ |= 1u << (row * kMaskSide + column);
+                mask_ |= std::uint64_t{1} << (row * kMaskSide + column);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,10 +17,10 @@ struct WindowPoint {
 class TinyFigure {
 public:
     // Larger figures are drawn as they are.
-    static constexpr float kMaxExtent = 3.5f;
+    static constexpr float kMaxExtent = 7.5f;
     // The fill's pixel centres along each axis: at most this many lie within
     // the extent.
-    static constexpr int kMaskSide = 4;
+    static constexpr int kMaskSide = 8;
     // An outline of more segments is drawn as it is: each of the figure's
     // pixels walks every segment.
     static constexpr std::size_t kMaxSegments = 64;
@@ -43,7 +44,7 @@ public:
     // The fill's pixels: bit (row * kMaskSide + column) of the mask for the
     // pixel maskOrigin + (column, row).
     WindowPoint maskOrigin() const { return maskOrigin_; }
-    unsigned mask() const { return mask_; }
+    std::uint64_t mask() const { return mask_; }
 
     // The pixels whose centres lie between lowCorner and highCorner.
     struct Pixels {
@@ -75,5 +76,5 @@ private:
     float reach_ = 0.0f;
     bool fits_ = false;
     WindowPoint maskOrigin_{};
-    unsigned mask_ = 0;
+    std::uint64_t mask_ = 0;
 };

@@ -441,8 +441,9 @@ TEST_F(GLTest, FiguresOfAFewPixelsLookAsTheDriverDrawsThem) {
         Figure figure;
         const double cx = uniform(200, 440);
         const double cy = uniform(140, 340);
-        // A unit is 1.6 pixels: up to a pixel across, up to four, and beyond.
-        const double radius = uniform(0.1, i % 10 == 0 ? 3.0 : i % 10 < 5 ? 1.2 : 0.35);
+        // A unit is 1.6 pixels: up to a pixel across, up to four, up to
+        // eight, and beyond.
+        const double radius = uniform(0.1, i % 10 == 0 ? 4.0 : i % 10 < 3 ? 2.3 : i % 10 < 6 ? 1.2 : 0.35);
         const int count = 3 + static_cast<int>(random() % 10);
         const double turn = uniform(0, 6.283185307);
         for (int k = 0; k < count; ++k) {
