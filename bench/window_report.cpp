@@ -103,8 +103,8 @@ void WindowReport::printSplit(std::FILE* out) const {
     for (const auto& row : rows) total += row.second.fragments;
     const double frames = static_cast<double>(samples_.size());
     std::fprintf(out, "  fragments and draws a frame by target, kind, source and program (draws split apart):\n");
-    std::fprintf(out, "    %-7s %-14s %-15s %-22s %8s %9s %11s %6s %9s %8s\n", "into", "kind", "source", "program", "draws",
-                 "triangles", "fragments", "share", "rast ms", "ns/frag");
+    std::fprintf(out, "    %-7s %-14s %-15s %-22s %8s %9s %11s %6s %9s %8s\n", "into", "kind", "source", "program",
+                 "draws", "triangles", "fragments", "share", "rast ms", "ns/frag");
     for (const auto& [key, tally] : rows) {
         const char* kind = key.kind == DrawProbe::KindCount ? "unprobed"
                                                             : DrawProbe::kindName(static_cast<DrawProbe::Kind>(key.kind));
@@ -112,7 +112,8 @@ void WindowReport::printSplit(std::FILE* out) const {
         std::fprintf(out, "    %-7s %-14s %-15s %-22s %8.1f %9.0f %11.0f %5.1f%% %9.2f %8.1f\n",
                      key.intoWindow ? "window" : "layer", kind, key.source.empty() ? "-" : key.source.c_str(),
                      DrawSplit::programName(key.features, key.kind).c_str(), static_cast<double>(tally.draws) / frames,
-                     static_cast<double>(tally.triangles) / frames, fragments / frames, total > 0 ? 100.0 * fragments / static_cast<double>(total) : 0.0,
+                     static_cast<double>(tally.triangles) / frames, fragments / frames,
+                     total > 0 ? 100.0 * fragments / static_cast<double>(total) : 0.0,
                      tally.rasterMs / frames, fragments > 0 ? tally.rasterMs * 1e6 / fragments : 0.0);
     }
 }

@@ -96,7 +96,8 @@ TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
     const WindowPoint high = highOf(box);
     const int x = static_cast<int>(std::ceil(low.x - 0.5f));
     const int y = static_cast<int>(std::ceil(low.y - 0.5f));
-    return {x, y, static_cast<int>(std::floor(high.x - 0.5f)) - x + 1, static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
+    return {x, y, static_cast<int>(std::floor(high.x - 0.5f)) - x + 1,
+            static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
 }
 
 void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, float outlineAlpha,
