@@ -429,10 +429,11 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
         while (!runs_.empty() && runs_.back().firstIndex >= indices_.size()) runs_.pop_back();
         while (!labels_.empty() && labels_.back().firstIndex >= indices_.size()) labels_.pop_back();
     }
-    const TinyJob job{figure, tinyOutlines_.size(), outline.size(), std::max(drawnLineWidth(), 1.0f) * 0.5f, color.a,
-                      firstPixel};
+    const TinyJob job{figure, tinyPoints_.size(), outline.size(), withFill ? fillCorners_.size() : 0,
+                      std::max(drawnLineWidth(), 1.0f) * 0.5f, color.a, firstPixel};
     tinyJobs_.push_back(job);
-    tinyOutlines_.insert(tinyOutlines_.end(), outline.begin(), outline.end());
+    tinyPoints_.insert(tinyPoints_.end(), outline.begin(), outline.end());
+    if (withFill) tinyPoints_.insert(tinyPoints_.end(), fillCorners_.begin(), fillCorners_.end());
     tinyPixelCount_ += pixelCount;
     const WindowPoint low = figure.lowCorner();
     const WindowPoint high = figure.highCorner();
@@ -489,7 +490,7 @@ void GLBatch::drawPending() {
     runs_.clear();
     labels_.clear();
     tinyJobs_.clear();
-    tinyOutlines_.clear();
+    tinyPoints_.clear();
     tinyPixelCount_ = 0;
     batchTexture_ = kUnknown;
 }
@@ -624,12 +625,13 @@ void GLBatch::beginRun(RunKind kind) {
 void GLBatch::paintTinyFigures() {
     const int rows = static_cast<int>((tinyPixelCount_ + kPixelRow - 1) / kPixelRow);
     tinyPixels_.resize(static_cast<std::size_t>(rows) * kPixelRow);
-    const std::span<const WindowPoint> outlines(tinyOutlines_);
+    const std::span<const WindowPoint> points(tinyPoints_);
     painters_.run(tinyJobs_.size(), kTinyFiguresAChunk, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             const TinyJob& job = tinyJobs_[i];
-            job.figure.paint(outlines.subspan(job.firstPoint, job.points), job.halfWidth, job.outlineAlpha,
-                             &tinyPixels_[job.firstPixel]);
+            job.figure.paint(points.subspan(job.firstPoint, job.points),
+                             points.subspan(job.firstPoint + job.points, job.fillCorners), job.halfWidth,
+                             job.outlineAlpha, &tinyPixels_[job.firstPixel]);
         }
     });
 }

@@ -175,17 +175,19 @@ private:
     };
     std::vector<Label> labels_;
     // A tiny figure as added, painted when the batch is drawn: its outline
-    // is tinyOutlines_[firstPoint, firstPoint + points).
+    // is tinyPoints_[firstPoint, firstPoint + points), the corners of the
+    // fill it took in the fillCorners after.
     struct TinyJob {
         TinyFigure figure;
         std::size_t firstPoint;
         std::size_t points;
+        std::size_t fillCorners;
         float halfWidth;
         float outlineAlpha;
         std::size_t firstPixel;
     };
     std::vector<TinyJob> tinyJobs_;
-    std::vector<WindowPoint> tinyOutlines_;
+    std::vector<WindowPoint> tinyPoints_;
     std::size_t tinyPixelCount_ = 0;
     ParallelLoop painters_;
     // The tiny figures' pixels, each figure's row by row: what each keeps of

@@ -33,7 +33,7 @@ float toUnit(float value) {
 
 }  // namespace
 
-TinyFigure::Box TinyFigure::boxAround(const std::vector<WindowPoint>& points) {
+TinyFigure::Box TinyFigure::boxAround(std::span<const WindowPoint> points) {
     Box box{points.front().x, points.front().y, points.front().x, points.front().y};
     for (const WindowPoint& p : points) {
         box.minX = std::min(box.minX, p.x);
@@ -72,21 +72,26 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
                    std::max(own.maxY, box_.maxY)};
     if (!fitsIn(both)) return false;
     box_ = both;
-    maskOrigin_ = {std::ceil(own.minX - 0.5f), std::ceil(own.minY - 0.5f)};
-    mask_ = 0;
+    return true;
+}
+
+std::uint64_t TinyFigure::fillMask(std::span<const WindowPoint> fill, WindowPoint& origin) {
+    const Box own = boxAround(fill);
+    origin = {std::ceil(own.minX - 0.5f), std::ceil(own.minY - 0.5f)};
     WindowPoint corners[kMaxFillCorners];
-    const std::size_t count = fill.size();
+    const std::size_t count = std::min(fill.size(), kMaxFillCorners);
     for (std::size_t i = 0; i < count; ++i) corners[i] = snapped(fill[i]);
+    std::uint64_t mask = 0;
     for (int row = 0; row < kMaskSide; ++row) {
         for (int column = 0; column < kMaskSide; ++column) {
-            const float x = maskOrigin_.x + static_cast<float>(column) + 0.5f;
-            const float y = maskOrigin_.y + static_cast<float>(row) + 0.5f;
+            const float x = origin.x + static_cast<float>(column) + 0.5f;
+            const float y = origin.y + static_cast<float>(row) + 0.5f;
             if (x <= own.maxX && y <= own.maxY && holds(corners, count, x, y)) {
-                mask_ |= std::uint64_t{1} << (row * kMaskSide + column);
+                mask |= std::uint64_t{1} << (row * kMaskSide + column);
             }
         }
     }
-    return true;
+    return mask;
 }
 
 TinyFigure::Pixels TinyFigure::pixels() const { return pixelsOf(box_); }
@@ -100,8 +105,8 @@ TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
             static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
 }
 
-void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, float outlineAlpha,
-                       float* kept) const {
+void TinyFigure::paint(std::span<const WindowPoint> outline, std::span<const WindowPoint> fill, float halfWidth,
+                       float outlineAlpha, float* kept) const {
     const float ink = std::clamp(outlineAlpha, 0.0f, 1.0f);
     const Pixels area = pixels();
     const int count = area.width * area.height;
@@ -146,13 +151,16 @@ void TinyFigure::paint(std::span<const WindowPoint> outline, float halfWidth, fl
             kept[pixel] *= 1.0f - segment.alpha * coverage;
         }
     }
-    const int maskX = static_cast<int>(maskOrigin_.x);
-    const int maskY = static_cast<int>(maskOrigin_.y);
+    if (fill.empty()) return;
+    WindowPoint maskOrigin{};
+    const std::uint64_t mask = fillMask(fill, maskOrigin);
+    const int maskX = static_cast<int>(maskOrigin.x);
+    const int maskY = static_cast<int>(maskOrigin.y);
     for (int pixel = 0; pixel < count; ++pixel) {
         const int cellX = area.x + pixel % area.width - maskX;
         const int cellY = area.y + pixel / area.width - maskY;
         const bool filled = cellX >= 0 && cellY >= 0 && cellX < kMaskSide && cellY < kMaskSide &&
-                            ((mask_ >> (cellY * kMaskSide + cellX)) & 1u) != 0;
+                            ((mask >> (cellY * kMaskSide + cellX)) & 1u) != 0;
         if (filled) kept[pixel] = -kept[pixel];
     }
 }

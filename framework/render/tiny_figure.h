@@ -35,17 +35,13 @@ public:
     TinyFigure(const std::vector<WindowPoint>& outline, float lineWidth);
     bool fits() const { return fits_; }
     // Takes in the fill drawn just before the outline; false (and the figure
-    // unchanged) when both together do not fit.
+    // unchanged) when both together do not fit. Its pixels are found when
+    // painting, given the same corners.
     bool addFill(const std::vector<WindowPoint>& fill);
 
     // The corners of a rectangle holding every pixel the figure touches.
     WindowPoint lowCorner() const;
     WindowPoint highCorner() const;
-    // The fill's pixels: bit (row * kMaskSide + column) of the mask for the
-    // pixel maskOrigin + (column, row).
-    WindowPoint maskOrigin() const { return maskOrigin_; }
-    std::uint64_t mask() const { return mask_; }
-
     // The pixels whose centres lie between lowCorner and highCorner.
     struct Pixels {
         int x, y, width, height;
@@ -54,15 +50,19 @@ public:
     // For each of pixels(), row by row, what it keeps of what lies beneath
     // once each outline segment (ends in pairs, half width given) is
     // blended over it by the outline's alpha (held to 0..1): negated where
-    // the fill's mask lights the pixel. Only for a figure that fits, of at
-    // most kMaxSegments segments.
-    void paint(std::span<const WindowPoint> outline, float halfWidth, float outlineAlpha, float* kept) const;
+    // the fill taken in (its corners, else none) lights the pixel's centre.
+    // Only for a figure that fits, of at most kMaxSegments segments.
+    void paint(std::span<const WindowPoint> outline, std::span<const WindowPoint> fill, float halfWidth,
+               float outlineAlpha, float* kept) const;
 
 private:
     struct Box {
         float minX, minY, maxX, maxY;
     };
-    static Box boxAround(const std::vector<WindowPoint>& points);
+    static Box boxAround(std::span<const WindowPoint> points);
+    // The fill's pixels: bit (row * kMaskSide + column) for the pixel
+    // origin + (column, row).
+    static std::uint64_t fillMask(std::span<const WindowPoint> fill, WindowPoint& origin);
     // Within the extent, and of no more pixels than painted at most.
     bool fitsIn(const Box& box) const;
     // A box's corners widened by how far the outline reaches, and the
@@ -75,6 +75,4 @@ private:
     // How far a smooth line covers pixel centres beyond its ends and edges.
     float reach_ = 0.0f;
     bool fits_ = false;
-    WindowPoint maskOrigin_{};
-    std::uint64_t mask_ = 0;
 };

@@ -25,6 +25,11 @@ TEST(Random, RangesAndChancesAtTheirEdges) {
         seenMax = std::max(seenMax, u);
     }
     EXPECT_GT(seenMax, 0.99f);
+    // Every step's fraction is the float nearest the exact quotient, as the
+    // figures' numbers were made with.
+    for (int step = 0; step < RandomSequence::kSteps; ++step) {
+        ASSERT_EQ(RandomSequence::rangeAt(step, 0.0f, 1.0f), static_cast<float>(step / 10000.0)) << step;
+    }
 
     seedRandom(666);
     EXPECT_FLOAT_EQ(randomRange(5.0f, 5.0f), 5.0f);

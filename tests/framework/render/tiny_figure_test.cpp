@@ -32,11 +32,17 @@ TEST(TinyFigure, TakesInAFillWithinItsCornerLimitAndLeavesALargerOneAsItIs) {
 
     // Every corner beyond the limit would be one more than the figure holds.
     EXPECT_FALSE(figure.addFill(roundFill(static_cast<int>(TinyFigure::kMaxFillCorners) + 16)));
-    EXPECT_EQ(figure.mask(), 0u);
 
-    ASSERT_TRUE(figure.addFill(roundFill(static_cast<int>(TinyFigure::kMaxFillCorners))));
-    // The fill holds the centre of its own pixel and of no other.
-    EXPECT_EQ(figure.mask(), 1u);
-    EXPECT_EQ(figure.maskOrigin().x, 10.0f);
-    EXPECT_EQ(figure.maskOrigin().y, 20.0f);
+    const std::vector<WindowPoint> fill = roundFill(static_cast<int>(TinyFigure::kMaxFillCorners));
+    ASSERT_TRUE(figure.addFill(fill));
+    const TinyFigure::Pixels area = figure.pixels();
+    std::vector<float> kept(static_cast<std::size_t>(area.width * area.height));
+    figure.paint(outline, fill, 0.5f, 1.0f, kept.data());
+    // The fill lights the centre of its own pixel and of no other.
+    for (int row = 0; row < area.height; ++row) {
+        for (int column = 0; column < area.width; ++column) {
+            const bool own = area.x + column == 10 && area.y + row == 20;
+            EXPECT_EQ(kept[static_cast<std::size_t>(row * area.width + column)] < 0.0f, own) << column << "," << row;
+        }
+    }
 }
