@@ -25,6 +25,9 @@ bool holds(const WindowPoint* polygon, std::size_t count, float x, float y) {
     return !(anyLeft && anyRight);
 }
 
+// Float rounding of a centre's distance from a segment stays far below this.
+constexpr float kReachMargin = 0.01f;
+
 // Held to 0..1, by selects the compiler can run on several values at once.
 float toUnit(float value) {
     const float atLeastZero = value > 0.0f ? value : 0.0f;
@@ -110,45 +113,57 @@ void TinyFigure::paint(std::span<const WindowPoint> outline, std::span<const Win
     const float ink = std::clamp(outlineAlpha, 0.0f, 1.0f);
     const Pixels area = pixels();
     const int count = area.width * area.height;
-    // The pixels' centres, one array each, so that a segment's pass over
-    // them runs several at once.
-    float centreX[kMaxPixels];
-    float centreY[kMaxPixels];
-    for (int pixel = 0; pixel < count; ++pixel) {
-        centreX[pixel] = static_cast<float>(area.x + pixel % area.width) + 0.5f;
-        centreY[pixel] = static_cast<float>(area.y + pixel / area.width) + 0.5f;
-    }
     // A smooth line covers a pixel centre by halfWidth + 0.5 - |distance|
     // across (the width at least 1) times the distance from the nearer end +
     // 0.5 along, a line shorter than a pixel weakened by 2 length / (length +
     // 1), as the driver's smooth lines do. A segment of no length covers
-    // nothing.
+    // nothing. Beyond halfWidth + 1 of its ends along either axis a segment
+    // covers no centre and leaves the pixel exactly as it was: only the
+    // pixels within that reach are walked, a few of the figure's.
     struct Segment {
         float fromX, fromY, alongX, alongY, length, alpha;
+        int firstColumn, lastColumn, firstRow, lastRow;
     };
+    const float reach = halfWidth + 1.0f + kReachMargin;
+    // Pixel k of a row or column has its centre at start + k + 0.5.
+    const auto firstCentre = [](float low, int start) { return static_cast<int>(std::ceil(low - 0.5f)) - start; };
+    const auto lastCentre = [](float high, int start) { return static_cast<int>(std::floor(high - 0.5f)) - start; };
     Segment segments[kMaxSegments];
     int segmentCount = 0;
     for (std::size_t i = 0; i + 1 < outline.size(); i += 2) {
         const WindowPoint from = outline[i];
-        const float dx = outline[i + 1].x - from.x;
-        const float dy = outline[i + 1].y - from.y;
+        const WindowPoint to = outline[i + 1];
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (length == 0.0f) continue;
         const float alpha = length < 1.0f ? ink * (2.0f * length / (length + 1.0f)) : ink;
-        segments[segmentCount++] = {from.x, from.y, dx / length, dy / length, length, alpha};
+        segments[segmentCount++] = {from.x,
+                                    from.y,
+                                    dx / length,
+                                    dy / length,
+                                    length,
+                                    alpha,
+                                    std::max(firstCentre(std::min(from.x, to.x) - reach, area.x), 0),
+                                    std::min(lastCentre(std::max(from.x, to.x) + reach, area.x), area.width - 1),
+                                    std::max(firstCentre(std::min(from.y, to.y) - reach, area.y), 0),
+                                    std::min(lastCentre(std::max(from.y, to.y) + reach, area.y), area.height - 1)};
     }
     for (int pixel = 0; pixel < count; ++pixel) kept[pixel] = 1.0f;
     for (int i = 0; i < segmentCount; ++i) {
         const Segment& segment = segments[i];
-        for (int pixel = 0; pixel < count; ++pixel) {
-            const float x = centreX[pixel] - segment.fromX;
-            const float y = centreY[pixel] - segment.fromY;
-            const float along = x * segment.alongX + y * segment.alongY;
-            const float across = y * segment.alongX - x * segment.alongY;
-            const float beyondEnd = segment.length - along;
-            const float nearerEnd = along < beyondEnd ? along : beyondEnd;
-            const float coverage = toUnit(halfWidth + 0.5f - std::abs(across)) * toUnit(nearerEnd + 0.5f);
-            kept[pixel] *= 1.0f - segment.alpha * coverage;
+        for (int row = segment.firstRow; row <= segment.lastRow; ++row) {
+            const float y = static_cast<float>(area.y + row) + 0.5f - segment.fromY;
+            float* keptRow = kept + row * area.width;
+            for (int column = segment.firstColumn; column <= segment.lastColumn; ++column) {
+                const float x = static_cast<float>(area.x + column) + 0.5f - segment.fromX;
+                const float along = x * segment.alongX + y * segment.alongY;
+                const float across = y * segment.alongX - x * segment.alongY;
+                const float beyondEnd = segment.length - along;
+                const float nearerEnd = along < beyondEnd ? along : beyondEnd;
+                const float coverage = toUnit(halfWidth + 0.5f - std::abs(across)) * toUnit(nearerEnd + 0.5f);
+                keptRow[column] *= 1.0f - segment.alpha * coverage;
+            }
         }
     }
     if (fill.empty()) return;
