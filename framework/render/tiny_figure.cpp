@@ -25,7 +25,8 @@ bool holds(const WindowPoint* polygon, std::size_t count, float x, float y) {
     return !(anyLeft && anyRight);
 }
 
-// Float rounding of a centre's distance from a segment stays far below this.
+// A segment's reach is widened by this: the rounding in a centre's distance
+// from it stays far below.
 constexpr float kReachMargin = 0.01f;
 
 // Held to 0..1, by selects the compiler can run on several values at once.

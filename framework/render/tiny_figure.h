@@ -42,6 +42,7 @@ public:
     // The corners of a rectangle holding every pixel the figure touches.
     WindowPoint lowCorner() const;
     WindowPoint highCorner() const;
+
     // The pixels whose centres lie between lowCorner and highCorner.
     struct Pixels {
         int x, y, width, height;
