@@ -48,9 +48,9 @@ TinyFigure::Box TinyFigure::boxAround(std::span<const WindowPoint> points) {
     return box;
 }
 
-bool TinyFigure::fitsIn(const Box& box) const {
+bool TinyFigure::fitsIn(const Box& box, Pixels& area) const {
     if (box.maxX - box.minX > kMaxExtent || box.maxY - box.minY > kMaxExtent) return false;
-    const Pixels area = pixelsOf(box);
+    area = pixelsOf(box);
     return area.width * area.height <= kMaxPixels;
 }
 
@@ -58,7 +58,7 @@ TinyFigure::TinyFigure(const std::vector<WindowPoint>& outline, float lineWidth)
     if (outline.size() < 2) return;
     box_ = boxAround(outline);
     reach_ = std::max(lineWidth, 1.0f) * 0.5f + 0.5f;
-    fits_ = fitsIn(box_);
+    fits_ = fitsIn(box_, pixels_);
 }
 
 WindowPoint TinyFigure::lowCorner() const { return lowOf(box_); }
@@ -74,8 +74,10 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
     const Box own = boxAround(fill);
     const Box both{std::min(own.minX, box_.minX), std::min(own.minY, box_.minY), std::max(own.maxX, box_.maxX),
                    std::max(own.maxY, box_.maxY)};
-    if (!fitsIn(both)) return false;
+    Pixels area{};
+    if (!fitsIn(both, area)) return false;
     box_ = both;
+    pixels_ = area;
     return true;
 }
 
@@ -97,8 +99,6 @@ std::uint64_t TinyFigure::fillMask(std::span<const WindowPoint> fill, WindowPoin
     }
     return mask;
 }
-
-TinyFigure::Pixels TinyFigure::pixels() const { return pixelsOf(box_); }
 
 TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
     const WindowPoint low = lowOf(box);

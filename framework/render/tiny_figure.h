@@ -47,7 +47,7 @@ public:
     struct Pixels {
         int x, y, width, height;
     };
-    Pixels pixels() const;
+    Pixels pixels() const { return pixels_; }
     // For each of pixels(), row by row, what it keeps of what lies beneath
     // once each outline segment (ends in pairs, half width given) is
     // blended over it by the outline's alpha (held to 0..1): negated where
@@ -64,8 +64,9 @@ private:
     // The fill's pixels: bit (row * kMaskSide + column) for the pixel
     // origin + (column, row).
     static std::uint64_t fillMask(std::span<const WindowPoint> fill, WindowPoint& origin);
-    // Within the extent, and of no more pixels than painted at most.
-    bool fitsIn(const Box& box) const;
+    // Within the extent, and of no more pixels than painted at most: area
+    // gets the box's pixels once within the extent.
+    bool fitsIn(const Box& box, Pixels& area) const;
     // A box's corners widened by how far the outline reaches, and the
     // pixels between them.
     WindowPoint lowOf(const Box& box) const;
@@ -73,6 +74,7 @@ private:
     Pixels pixelsOf(const Box& box) const;
 
     Box box_{};
+    Pixels pixels_{};
     // How far a smooth line covers pixel centres beyond its ends and edges.
     float reach_ = 0.0f;
     bool fits_ = false;
