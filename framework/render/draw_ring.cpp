@@ -101,9 +101,9 @@ DrawRing::DrawRing(unsigned buffer, void* mapped, std::size_t capacity, std::uni
       stretchBytes_((capacity + kStretches - 1) / kStretches),
       progress_(std::move(progress)) {}
 
-bool DrawRing::place(std::span<const Piece> pieces, std::size_t* offsets) {
+bool DrawRing::reserve(std::span<const std::size_t> sizes, std::size_t* offsets) {
     std::size_t bytes = 0;
-    for (const Piece& piece : pieces) bytes = aligned(bytes) + piece.bytes;
+    for (const std::size_t size : sizes) bytes = aligned(bytes) + size;
     if (bytes > capacity_) return false;
     if (used_ + bytes > capacity_) {
         used_ = 0;
@@ -112,7 +112,10 @@ bool DrawRing::place(std::span<const Piece> pieces, std::size_t* offsets) {
     claim(used_ + bytes);
     ++batches_;
     for (std::size_t stretch = used_ / stretchBytes_; stretch < claimed_; ++stretch) lastBatch_[stretch] = batches_;
-    for (const Piece& piece : pieces) *offsets++ = append(piece.data, piece.bytes);
+    for (const std::size_t size : sizes) {
+        *offsets++ = used_;
+        used_ = aligned(used_ + size);
+    }
     return true;
 }
 
@@ -134,11 +137,4 @@ void DrawRing::claim(std::size_t to) {
 bool DrawRing::hasRun(std::uint32_t batch) const {
     // Numbers wrap; the batches in the ring are never 2^31 apart.
     return static_cast<std::int32_t>(progress_->ran() - batch) >= 0;
-}
-
-std::size_t DrawRing::append(const void* data, std::size_t bytes) {
-    const std::size_t offset = used_;
-    std::memcpy(mapped_ + offset, data, bytes);
-    used_ = aligned(offset + bytes);
-    return offset;
 }

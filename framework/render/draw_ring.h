@@ -47,18 +47,15 @@ public:
 
     unsigned buffer() const { return buffer_; }
 
-    // Bytes of a batch to copy in.
-    struct Piece {
-        const void* data;
-        std::size_t bytes;
-    };
-    // Copies in a batch's pieces one after another, after the last batch or
-    // from the front when they do not fit there, once the driver has run the
-    // draws that read those bytes before; offsets gets where each piece went
-    // in the buffer. False, with nothing written, when they cannot fit the
-    // ring at all.
-    bool place(std::span<const Piece> pieces, std::size_t* offsets);
-    // The draws of the batch placed last have all been issued.
+    // Room for a batch's pieces of these sizes one after another, after the
+    // last batch or from the front when they do not fit there, once the
+    // driver has run the draws that read those bytes before; offsets gets
+    // where each piece starts in the buffer. The pieces are written through
+    // at() before the batch's draws are issued. False, with nothing taken,
+    // when they cannot fit the ring at all.
+    bool reserve(std::span<const std::size_t> sizes, std::size_t* offsets);
+    unsigned char* at(std::size_t offset) const { return mapped_ + offset; }
+    // The draws of the batch reserved last have all been issued.
     void drawn();
 
 private:
@@ -70,7 +67,6 @@ private:
     void claim(std::size_t to);
     // The batch numbered so has run.
     bool hasRun(std::uint32_t batch) const;
-    std::size_t append(const void* data, std::size_t bytes);
 
     unsigned buffer_;
     unsigned char* mapped_;

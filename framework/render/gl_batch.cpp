@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -50,8 +53,10 @@ constexpr int kPixelRow = 1024;
 // it.
 constexpr std::size_t kTinyPixelsABatch = std::size_t{1} << 17;
 
-// Tiny figures one thread paints at a time: a few microseconds' work.
-constexpr std::size_t kTinyFiguresAChunk = 16;
+// Tiny figures one thread paints at a time, or pieces of a batch it copies
+// into the ring: a few microseconds' work.
+constexpr std::size_t kFillsAChunk = 16;
+constexpr std::size_t kCopyPiece = 4096;
 
 // Threads besides the drawing one that paint tiny figures: the driver's own
 // threads keep the other processors busy.
@@ -160,7 +165,7 @@ void GLBatch::useTexture(unsigned texture) {
 }
 
 void GLBatch::clear(float r, float g, float b) {
-    drawPending();
+    drawAll();
     glClearColor(r, g, b, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -221,8 +226,8 @@ bool GLBatch::fillToWindow(const std::vector<BatchPoint>& points) {
 
 void GLBatch::prepareTexture() {
     if (!texturing_) return;
-    if (batchTexture_ != kUnknown && batchTexture_ != texture_) drawPending();
-    batchTexture_ = texture_;
+    if (gathering_.texture != kUnknown && gathering_.texture != texture_) drawPending();
+    gathering_.texture = texture_;
 }
 
 void GLBatch::addPolygon(const std::vector<BatchPoint>& points) {
@@ -232,14 +237,14 @@ void GLBatch::addPolygon(const std::vector<BatchPoint>& points) {
     if (seen && beyondOneEdge(fillCorners_.data(), fillCorners_.size())) return;
     makeRoom();
     prepareTexture();
-    const auto first = static_cast<unsigned>(vertices_.size());
+    const auto first = static_cast<unsigned>(gathering_.vertices.size());
     fillPending_ = seen && !texturing_ && std::all_of(points.begin(), points.end(),
                                               [&](const BatchPoint& p) { return sameColor(p, points.front()); });
-    fillVertices_ = vertices_.size();
-    fillIndices_ = indices_.size();
+    fillVertices_ = gathering_.vertices.size();
+    fillIndices_ = gathering_.indices.size();
     const float textured = texturing_ ? 1.0f : 0.0f;
     for (const BatchPoint& p : points) {
-        vertices_.push_back({{p.x, p.y, p.z},
+        gathering_.vertices.push_back({{p.x, p.y, p.z},
                              {p.x, p.y, p.z},
                              {0.0f, 0.0f},
                              {p.r, p.g, p.b, p.a},
@@ -249,15 +254,16 @@ void GLBatch::addPolygon(const std::vector<BatchPoint>& points) {
     const auto count = static_cast<unsigned>(points.size());
     // A small fill costs less drawn along with the lines around it than a
     // draw of its own.
-    if (runs_.empty() || (runs_.back().kind != RunKind::Fills && windowArea(points) > kLargeFill)) {
+    std::vector<Run>& runs = gathering_.runs;
+    if (runs.empty() || (runs.back().kind != RunKind::Fills && windowArea(points) > kLargeFill)) {
         beginRun(RunKind::Fills);
     }
-    runs_.back().features |= texturing_ ? BatchShader::Textured : 0u;
+    runs.back().features |= texturing_ ? BatchShader::Textured : 0u;
     noteKind(texturing_ ? DrawProbe::TexturedFill : DrawProbe::Fill);
     for (unsigned i = 1; i + 1 < count; ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + i);
-        indices_.push_back(first + i + 1);
+        gathering_.indices.push_back(first);
+        gathering_.indices.push_back(first + i);
+        gathering_.indices.push_back(first + i + 1);
     }
 }
 
@@ -306,7 +312,7 @@ void GLBatch::addLines(const std::vector<BatchPoint>& points) {
 }
 
 void GLBatch::makeRoom() {
-    if (vertices_.size() >= kBatchVertices) drawPending();
+    if (gathering_.vertices.size() >= kBatchVertices) drawPending();
 }
 
 GLBatch::Vertex GLBatch::lineCorner(const BatchPoint& own, const BatchPoint& from, const BatchPoint& to, float along,
@@ -324,9 +330,9 @@ GLBatch::Vertex GLBatch::lineCorner(const BatchPoint& own, const BatchPoint& fro
 void GLBatch::addLine(const BatchPoint& from, const BatchPoint& to, const WindowPoint ends[2], bool seen) {
     if (seen && beyondOneEdge(ends, 2)) return;
     const bool isShort = seen && std::abs(ends[1].x - ends[0].x) + std::abs(ends[1].y - ends[0].y) <= kShortLine;
-    const auto first = static_cast<unsigned>(vertices_.size());
+    const auto first = static_cast<unsigned>(gathering_.vertices.size());
     beginRun(RunKind::Lines);
-    runs_.back().features |= (smooth_ ? BatchShader::SmoothLines : BatchShader::PlainLines) |
+    gathering_.runs.back().features |= (smooth_ ? BatchShader::SmoothLines : BatchShader::PlainLines) |
                              (texturing_ ? BatchShader::Textured : 0u) | (stipple_ ? BatchShader::Stipples : 0u);
     noteKind(texturing_ ? DrawProbe::TexturedLine
              : stipple_ ? DrawProbe::StippledLine
@@ -335,17 +341,17 @@ void GLBatch::addLine(const BatchPoint& from, const BatchPoint& to, const Window
     // The triangle's far corner lies beyond the end: only what is the same
     // all along the line can be carried there.
     if (!texturing_ && sameColor(from, to) && isShort) {
-        vertices_.push_back(lineCorner(from, from, to, 0.0f, -1.0f));
-        vertices_.push_back(lineCorner(from, from, to, 0.0f, 3.0f));
-        vertices_.push_back(lineCorner(to, from, to, 2.0f, -1.0f));
-        for (unsigned i : {0u, 1u, 2u}) indices_.push_back(first + i);
+        gathering_.vertices.push_back(lineCorner(from, from, to, 0.0f, -1.0f));
+        gathering_.vertices.push_back(lineCorner(from, from, to, 0.0f, 3.0f));
+        gathering_.vertices.push_back(lineCorner(to, from, to, 2.0f, -1.0f));
+        for (unsigned i : {0u, 1u, 2u}) gathering_.indices.push_back(first + i);
         return;
     }
-    vertices_.push_back(lineCorner(from, from, to, 0.0f, -1.0f));
-    vertices_.push_back(lineCorner(from, from, to, 0.0f, 1.0f));
-    vertices_.push_back(lineCorner(to, from, to, 1.0f, 1.0f));
-    vertices_.push_back(lineCorner(to, from, to, 1.0f, -1.0f));
-    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(first + i);
+    gathering_.vertices.push_back(lineCorner(from, from, to, 0.0f, -1.0f));
+    gathering_.vertices.push_back(lineCorner(from, from, to, 0.0f, 1.0f));
+    gathering_.vertices.push_back(lineCorner(to, from, to, 1.0f, 1.0f));
+    gathering_.vertices.push_back(lineCorner(to, from, to, 1.0f, -1.0f));
+    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) gathering_.indices.push_back(first + i);
 }
 
 void GLBatch::knowTransform() {
@@ -407,41 +413,48 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
     if (!inView) return false;
     TinyFigure figure(outline, drawnLineWidth());
     if (!figure.fits()) return false;
-    if (!runs_.empty() && runs_.back().kind == RunKind::Lines && tinyFiguresAsLines_ < kTinyFiguresForARun) {
+    if (!gathering_.runs.empty() && gathering_.runs.back().kind == RunKind::Lines &&
+        tinyFiguresAsLines_ < kTinyFiguresForARun) {
         ++tinyFiguresAsLines_;
         return false;
     }
     // A batch full of tiny figures' pixels is drawn first, with the fill
     // before this figure, if any.
-    if (tinyPixelCount_ + TinyFigure::kMaxPixels > maxTinyPixels_) {
+    if (gathering_.tinyPixelCount + TinyFigure::kMaxPixels > maxTinyPixels_) {
         drawPending();
         afterFill = false;
     }
     float fill[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const bool withFill = afterFill && figure.addFill(fillCorners_);
-    if (withFill) std::copy(vertices_[fillVertices_].color, vertices_[fillVertices_].color + 4, fill);
+    if (withFill) {
+        const float* fillColor = gathering_.vertices[fillVertices_].color;
+        std::copy(fillColor, fillColor + 4, fill);
+    }
     const TinyFigure::Pixels pixels = figure.pixels();
     const auto pixelCount = static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
-    const std::size_t firstPixel = tinyPixelCount_;
+    const std::size_t firstPixel = gathering_.tinyPixelCount;
     if (withFill) {
-        vertices_.resize(fillVertices_);
-        indices_.resize(fillIndices_);
-        while (!runs_.empty() && runs_.back().firstIndex >= indices_.size()) runs_.pop_back();
-        while (!labels_.empty() && labels_.back().firstIndex >= indices_.size()) labels_.pop_back();
+        Batch& batch = gathering_;
+        batch.vertices.resize(fillVertices_);
+        batch.indices.resize(fillIndices_);
+        while (!batch.runs.empty() && batch.runs.back().firstIndex >= batch.indices.size()) batch.runs.pop_back();
+        while (!batch.labels.empty() && batch.labels.back().firstIndex >= batch.indices.size()) {
+            batch.labels.pop_back();
+        }
     }
-    const TinyJob job{figure, tinyPoints_.size(), outline.size(), withFill ? fillCorners_.size() : 0,
-                      std::max(drawnLineWidth(), 1.0f) * 0.5f, color.a, firstPixel};
-    tinyJobs_.push_back(job);
-    tinyPoints_.insert(tinyPoints_.end(), outline.begin(), outline.end());
-    if (withFill) tinyPoints_.insert(tinyPoints_.end(), fillCorners_.begin(), fillCorners_.end());
-    tinyPixelCount_ += pixelCount;
+    std::vector<WindowPoint>& tinyPoints = gathering_.tinyPoints;
+    gathering_.tinyJobs.push_back({pixels, tinyPoints.size(), outline.size(), withFill ? fillCorners_.size() : 0,
+                                   std::max(drawnLineWidth(), 1.0f) * 0.5f, color.a, firstPixel});
+    tinyPoints.insert(tinyPoints.end(), outline.begin(), outline.end());
+    if (withFill) tinyPoints.insert(tinyPoints.end(), fillCorners_.begin(), fillCorners_.end());
+    gathering_.tinyPixelCount += pixelCount;
     const WindowPoint low = figure.lowCorner();
     const WindowPoint high = figure.highCorner();
-    const auto first = static_cast<unsigned>(vertices_.size());
+    const auto first = static_cast<unsigned>(gathering_.vertices.size());
     // One triangle holding the rectangle.
     const WindowPoint far{2.0f * high.x - low.x, 2.0f * high.y - low.y};
     for (const WindowPoint& corner : {low, WindowPoint{far.x, low.y}, WindowPoint{low.x, far.y}}) {
-        vertices_.push_back({{corner.x, corner.y, 0.0f},
+        gathering_.vertices.push_back({{corner.x, corner.y, 0.0f},
                              {static_cast<float>(firstPixel), static_cast<float>(pixels.width),
                               static_cast<float>(pixels.height)},
                              {static_cast<float>(pixels.x), static_cast<float>(pixels.y)},
@@ -450,76 +463,145 @@ bool GLBatch::addTinyFigure(const std::vector<BatchPoint>& points, bool afterFil
                              {fill[2], Spot, fill[3], 0.0f}});
     }
     beginRun(RunKind::Spots);
-    runs_.back().features |= BatchShader::Spots;
+    gathering_.runs.back().features |= BatchShader::Spots;
     noteKind(DrawProbe::TinyFigure);
-    for (unsigned i : {0u, 1u, 2u}) indices_.push_back(first + i);
+    for (unsigned i : {0u, 1u, 2u}) gathering_.indices.push_back(first + i);
     return true;
 }
 
-void GLBatch::applyBlending() {
-    if (blendingKnown_ && appliedBlending_ == blending_ &&
-        (!blending_ || (appliedSaturate_ == saturate_ && appliedPremultiplying_ == premultiplying_))) {
+void GLBatch::applyBlending(bool blending, bool saturate, bool premultiplying) {
+    if (blendingKnown_ && appliedBlending_ == blending &&
+        (!blending || (appliedSaturate_ == saturate && appliedPremultiplying_ == premultiplying))) {
         return;
     }
-    if (blending_) {
-        const GLenum source = saturate_ ? GL_SRC_ALPHA_SATURATE : GL_SRC_ALPHA;
-        glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, premultiplying_ ? GL_ONE : source,
+    if (blending) {
+        const GLenum source = saturate ? GL_SRC_ALPHA_SATURATE : GL_SRC_ALPHA;
+        glBlendFuncSeparate(source, GL_ONE_MINUS_SRC_ALPHA, premultiplying ? GL_ONE : source,
                             GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_BLEND);
     } else {
         glDisable(GL_BLEND);
     }
     blendingKnown_ = true;
-    appliedBlending_ = blending_;
-    appliedSaturate_ = saturate_;
-    appliedPremultiplying_ = premultiplying_;
+    appliedBlending_ = blending;
+    appliedSaturate_ = saturate;
+    appliedPremultiplying_ = premultiplying;
 }
 
 void GLBatch::flush() {
-    drawPending();
+    drawAll();
     // The caller may now change matrices or the viewport; the batch's own
     // flushes change neither, so they keep what was read.
     transformKnown_ = false;
 }
 
-void GLBatch::drawPending() {
-    fillPending_ = false;
-    if (!indices_.empty()) draw();
-    vertices_.clear();
-    indices_.clear();
-    runs_.clear();
-    labels_.clear();
-    tinyJobs_.clear();
-    tinyPoints_.clear();
-    tinyPixelCount_ = 0;
-    batchTexture_ = kUnknown;
+void GLBatch::Batch::clear() {
+    vertices.clear();
+    indices.clear();
+    runs.clear();
+    labels.clear();
+    tinyJobs.clear();
+    tinyPoints.clear();
+    tinyPixelCount = 0;
+    texture = kUnknown;
 }
 
-void GLBatch::draw() {
-    applyBlending();
-    if (batchTexture_ != kUnknown && boundTexture_ != batchTexture_) {
-        glBindTexture(GL_TEXTURE_2D, batchTexture_);
-        boundTexture_ = batchTexture_;
+void GLBatch::drawPending() {
+    fillPending_ = false;
+    drawPainted();
+    if (!gathering_.indices.empty()) {
+        gathering_.blending = blending_;
+        gathering_.saturate = saturate_;
+        gathering_.premultiplying = premultiplying_;
+        startFilling(gathering_);
+        // While raw, OpenGL drawn by others may follow at once.
+        if (raw_) {
+            painters_.finish();
+            draw(gathering_);
+        } else {
+            std::swap(gathering_, painting_);
+        }
+    }
+    gathering_.clear();
+}
+
+void GLBatch::drawPainted() {
+    if (painting_.indices.empty()) return;
+    painters_.finish();
+    draw(painting_);
+    painting_.clear();
+}
+
+void GLBatch::drawAll() {
+    drawPending();
+    drawPainted();
+}
+
+void GLBatch::startFilling(Batch& batch) {
+    const std::size_t vertexBytes = batch.vertices.size() * sizeof(Vertex);
+    const std::size_t indexBytes = batch.indices.size() * sizeof(unsigned);
+    const std::size_t pixelCount = (batch.tinyPixelCount + kPixelRow - 1) / kPixelRow * kPixelRow;
+    const std::size_t sizes[] = {vertexBytes, indexBytes, pixelCount * sizeof(float)};
+    std::fill(std::begin(batch.placed), std::end(batch.placed), 0);
+    batch.inRing = ring_ && ring_->reserve(std::span(sizes, pixelCount == 0 ? 2 : 3), batch.placed);
+    float* pixels = nullptr;
+    std::size_t vertexPieces = 0;
+    std::size_t indexPieces = 0;
+    if (batch.inRing) {
+        pixels = reinterpret_cast<float*>(ring_->at(batch.placed[Pixels]));
+        vertexPieces = (vertexBytes + kCopyPiece - 1) / kCopyPiece;
+        indexPieces = (indexBytes + kCopyPiece - 1) / kCopyPiece;
+    } else {
+        batch.tinyPixels.resize(pixelCount);
+        pixels = batch.tinyPixels.data();
+    }
+    // The batch may be moved aside meanwhile; its storage stays where it is.
+    const TinyJob* jobs = batch.tinyJobs.data();
+    const std::size_t jobCount = batch.tinyJobs.size();
+    const std::span<const WindowPoint> points(batch.tinyPoints);
+    // After the tiny figures, the vertices' pieces and then the indices'.
+    const auto* vertices = reinterpret_cast<const unsigned char*>(batch.vertices.data());
+    const auto* indices = reinterpret_cast<const unsigned char*>(batch.indices.data());
+    unsigned char* ring = batch.inRing ? ring_->at(0) : nullptr;
+    const std::size_t vertexOffset = batch.placed[Vertices];
+    const std::size_t indexOffset = batch.placed[Indices];
+    const auto fill = [=](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (i < jobCount) {
+                const TinyJob& job = jobs[i];
+                TinyFigure::paint(job.pixels, points.subspan(job.firstPoint, job.points),
+                                  points.subspan(job.firstPoint + job.points, job.fillCorners), job.halfWidth,
+                                  job.outlineAlpha, pixels + job.firstPixel);
+            } else if (i < jobCount + vertexPieces) {
+                const std::size_t start = (i - jobCount) * kCopyPiece;
+                std::memcpy(ring + vertexOffset + start, vertices + start, std::min(kCopyPiece, vertexBytes - start));
+            } else {
+                const std::size_t start = (i - jobCount - vertexPieces) * kCopyPiece;
+                std::memcpy(ring + indexOffset + start, indices + start, std::min(kCopyPiece, indexBytes - start));
+            }
+        }
+    };
+    painters_.start(jobCount + vertexPieces + indexPieces, kFillsAChunk, fill);
+}
+
+void GLBatch::draw(const Batch& batch) {
+    applyBlending(batch.blending, batch.saturate, batch.premultiplying);
+    if (batch.texture != kUnknown && boundTexture_ != batch.texture) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        boundTexture_ = batch.texture;
     }
     knowTransform();
 
-    const std::size_t vertexBytes = vertices_.size() * sizeof(Vertex);
-    const std::size_t indexBytes = indices_.size() * sizeof(unsigned);
-    if (!tinyJobs_.empty()) paintTinyFigures();
-    const DrawRing::Piece pieces[] = {{vertices_.data(), vertexBytes},
-                                      {indices_.data(), indexBytes},
-                                      {tinyPixels_.data(), tinyPixels_.size() * sizeof(float)}};
-    enum { Vertices, Indices, Pixels };
-    std::size_t placed[3] = {};
-    const bool inRing = ring_ && ring_->place(std::span(pieces, tinyJobs_.empty() ? 2 : 3), placed);
-    if (inRing) {
+    const std::size_t* placed = batch.placed;
+    if (batch.inRing) {
         glBindBuffer(GL_ARRAY_BUFFER, ring_->buffer());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ring_->buffer());
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        store(GL_ARRAY_BUFFER, vertices_.data(), vertexBytes, vertexBufferSize_);
+        store(GL_ARRAY_BUFFER, batch.vertices.data(), batch.vertices.size() * sizeof(Vertex), vertexBufferSize_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        store(GL_ELEMENT_ARRAY_BUFFER, indices_.data(), indexBytes, indexBufferSize_);
+        store(GL_ELEMENT_ARRAY_BUFFER, batch.indices.data(), batch.indices.size() * sizeof(unsigned),
+              indexBufferSize_);
     }
     struct Layout {
         int size;
@@ -534,13 +616,13 @@ void GLBatch::draw() {
         glVertexAttribPointer(static_cast<GLuint>(i), layout[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(placed[Vertices] + layout[i].offset));
     }
-    if (!tinyJobs_.empty()) storeTinyPixels(inRing ? &placed[Pixels] : nullptr);
-    for (std::size_t run = 0; run < runs_.size(); ++run) {
-        const std::size_t from = runs_[run].firstIndex;
-        const std::size_t to = run + 1 < runs_.size() ? runs_[run + 1].firstIndex : indices_.size();
-        shader_.use(runs_[run].features, viewport_);
+    if (!batch.tinyJobs.empty()) storeTinyPixels(batch);
+    for (std::size_t run = 0; run < batch.runs.size(); ++run) {
+        const std::size_t from = batch.runs[run].firstIndex;
+        const std::size_t to = run + 1 < batch.runs.size() ? batch.runs[run + 1].firstIndex : batch.indices.size();
+        shader_.use(batch.runs[run].features, viewport_);
         if (draw_probe::installed() != nullptr) {
-            drawProbed(from, to, runs_[run].features, placed[Indices]);
+            drawProbed(batch, from, to, batch.runs[run].features, placed[Indices]);
             continue;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
@@ -550,12 +632,12 @@ void GLBatch::draw() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glUseProgram(0);
-    if (inRing) ring_->drawn();
+    if (batch.inRing) ring_->drawn();
     // The driver starts rasterising what it holds only when flushed: left to
     // the buffer swap, the rasteriser threads idle while this one works out
     // the frame, then it idles while they fill. A flush every batch's worth
     // lets them fill alongside; far more often, each flush's own cost shows.
-    unflushedVertices_ += vertices_.size();
+    unflushedVertices_ += batch.vertices.size();
     if (unflushedVertices_ >= kBatchVertices) {
         glFlush();
         unflushedVertices_ = 0;
@@ -565,21 +647,23 @@ void GLBatch::draw() {
 void GLBatch::noteKind(int kind) {
     if (draw_probe::installed() == nullptr) return;
     const char* source = draw_probe::source();
-    if (!labels_.empty() && labels_.back().kind == kind && labels_.back().source == source) return;
-    labels_.push_back({indices_.size(), kind, source});
+    std::vector<Label>& labels = gathering_.labels;
+    if (!labels.empty() && labels.back().kind == kind && labels.back().source == source) return;
+    labels.push_back({gathering_.indices.size(), kind, source});
 }
 
-void GLBatch::drawProbed(std::size_t from, std::size_t to, unsigned features, std::size_t indexOffset) {
+void GLBatch::drawProbed(const Batch& batch, std::size_t from, std::size_t to, unsigned features,
+                         std::size_t indexOffset) {
     DrawProbe& probe = *draw_probe::installed();
     // The label in force at `from`: the last one starting at or before it.
-    auto label = std::upper_bound(labels_.begin(), labels_.end(), from,
+    auto label = std::upper_bound(batch.labels.begin(), batch.labels.end(), from,
                                   [](std::size_t index, const Label& l) { return index < l.firstIndex; });
-    if (label != labels_.begin()) --label;
+    if (label != batch.labels.begin()) --label;
     for (std::size_t start = from; start < to;) {
-        const auto next = label == labels_.end() ? labels_.end() : label + 1;
-        const std::size_t end = next == labels_.end() ? to : std::min(to, next->firstIndex);
+        const auto next = label == batch.labels.end() ? batch.labels.end() : label + 1;
+        const std::size_t end = next == batch.labels.end() ? to : std::min(to, next->firstIndex);
         if (end > start) {
-            const bool known = label != labels_.end();
+            const bool known = label != batch.labels.end();
             probe.beginDraw({known ? static_cast<DrawProbe::Kind>(label->kind) : DrawProbe::Fill,
                              known ? label->source : nullptr, features, static_cast<unsigned>((end - start) / 3)});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - start), GL_UNSIGNED_INT,
@@ -616,27 +700,13 @@ float GLBatch::windowArea(const std::vector<BatchPoint>& points) {
 }
 
 void GLBatch::beginRun(RunKind kind) {
-    if (runs_.empty() || runs_.back().kind != kind) {
-        runs_.push_back({indices_.size(), kind, 0});
+    if (gathering_.runs.empty() || gathering_.runs.back().kind != kind) {
+        gathering_.runs.push_back({gathering_.indices.size(), kind, 0});
         tinyFiguresAsLines_ = 0;
     }
 }
 
-void GLBatch::paintTinyFigures() {
-    const int rows = static_cast<int>((tinyPixelCount_ + kPixelRow - 1) / kPixelRow);
-    tinyPixels_.resize(static_cast<std::size_t>(rows) * kPixelRow);
-    const std::span<const WindowPoint> points(tinyPoints_);
-    painters_.run(tinyJobs_.size(), kTinyFiguresAChunk, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            const TinyJob& job = tinyJobs_[i];
-            job.figure.paint(points.subspan(job.firstPoint, job.points),
-                             points.subspan(job.firstPoint + job.points, job.fillCorners), job.halfWidth,
-                             job.outlineAlpha, &tinyPixels_[job.firstPixel]);
-        }
-    });
-}
-
-void GLBatch::storeTinyPixels(const std::size_t* ringOffset) {
+void GLBatch::storeTinyPixels(const Batch& batch) {
     glActiveTexture(GL_TEXTURE1);
     // A texture of its own each time: storing into one that draws not yet
     // rasterised still read makes the driver rasterise them first and wait,
@@ -647,21 +717,21 @@ void GLBatch::storeTinyPixels(const std::size_t* ringOffset) {
     glBindTexture(GL_TEXTURE_2D, tinyPixelTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const auto rows = static_cast<GLsizei>(tinyPixels_.size() / kPixelRow);
-    if (ringOffset != nullptr) {
+    const auto rows = static_cast<GLsizei>((batch.tinyPixelCount + kPixelRow - 1) / kPixelRow);
+    if (batch.inRing) {
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, ring_->buffer());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT,
-                     reinterpret_cast<const void*>(*ringOffset));
+                     reinterpret_cast<const void*>(batch.placed[Pixels]));
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT, tinyPixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT, batch.tinyPixels.data());
     }
     glActiveTexture(GL_TEXTURE0);
 }
 
 void GLBatch::applyFixedFunctionState() {
     blendingKnown_ = false;
-    applyBlending();
+    applyBlending(blending_, saturate_, premultiplying_);
     if (smooth_) {
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
         glEnable(GL_LINE_SMOOTH);

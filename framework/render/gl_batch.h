@@ -80,10 +80,17 @@ private:
         float line[4];
     };
     static constexpr unsigned kUnknown = ~0u;
+    struct Batch;
 
     GLBatch();
-    // Draws what is pending, keeping what is known of the transform.
+    // Ends the batch gathered, keeping what is known of the transform: it is
+    // left to the painters and drawn next time, when nothing outside can
+    // come between.
     void drawPending();
+    // Draws the batch left to the painters, once they are done.
+    void drawPainted();
+    // Draws everything given so far.
+    void drawAll();
     // Draws what is pending when the blending really changes.
     void changeBlending(bool enable, bool saturate);
     void beginRaw();
@@ -100,9 +107,9 @@ private:
     void makeRoom();
     // Flushes first when textured primitives would need another texture.
     void prepareTexture();
-    void applyBlending();
-    // Sends the pending triangles, a draw for each run.
-    void draw();
+    void applyBlending(bool blending, bool saturate, bool premultiplying);
+    // Sends a batch's triangles, a draw for each run.
+    void draw(const Batch& batch);
     // Stores data into the buffer bound to target, growing its storage when
     // it is too small.
     static void store(unsigned target, const void* data, std::size_t bytes, std::size_t& storage);
@@ -123,11 +130,13 @@ private:
     bool project(float x, float y, float z, WindowPoint& out) const;
     // About how many window pixels a flat outline covers.
     float windowArea(const std::vector<BatchPoint>& points);
-    // Paints the tiny figures into tinyPixels_.
-    void paintTinyFigures();
-    // Hands the painted pixels to the shader, on texture unit 1, from where
-    // they were placed in the ring, else from tinyPixels_.
-    void storeTinyPixels(const std::size_t* ringOffset);
+    // Takes room in the ring for a batch and sets the painters to fill it
+    // in: they paint its tiny figures and copy its vertices and indices.
+    // Without room, the batch's pixels are painted into it, and drawing
+    // hands all over by copy.
+    void startFilling(Batch& batch);
+    // Hands a batch's painted pixels to the shader, on texture unit 1.
+    void storeTinyPixels(const Batch& batch);
     // What a run takes besides small fills. The driver runs every rule of a
     // program for every fragment: a fill of its own has none, and lines and
     // tiny figures keep out of each other's program. Amid lines a tiny
@@ -138,9 +147,10 @@ private:
     // With a probe installed, the primitives added next are of this kind
     // (a DrawProbe::Kind) and from the source marked now.
     void noteKind(int kind);
-    // The run's indices [from, to) in a draw for each label, told to the
-    // probe.
-    void drawProbed(std::size_t from, std::size_t to, unsigned features, std::size_t indexOffset);
+    // A batch's indices [from, to) of one run in a draw for each label, told
+    // to the probe.
+    void drawProbed(const Batch& batch, std::size_t from, std::size_t to, unsigned features,
+                    std::size_t indexOffset);
     Vertex lineCorner(const BatchPoint& own, const BatchPoint& from, const BatchPoint& to, float along,
                       float side) const;
 
@@ -154,31 +164,27 @@ private:
     std::size_t indexBufferSize_ = 0;
     // Sent to the driver since it was last told to flush.
     std::size_t unflushedVertices_ = 0;
-    std::vector<Vertex> vertices_;
-    std::vector<unsigned> indices_;
-    // Where in indices_ each stretch drawn with one program starts, and
-    // what its primitives need of the program.
+    // Where in indices each stretch drawn with one program starts, and what
+    // its primitives need of the program.
     struct Run {
         std::size_t firstIndex;
         RunKind kind;
         unsigned features;
     };
-    std::vector<Run> runs_;
     // Tiny figures drawn as lines in a row, in the current run.
     std::size_t tinyFiguresAsLines_ = 0;
-    // Only while a draw probe is installed: where in indices_ each stretch of
+    // Only while a draw probe is installed: where in indices each stretch of
     // one kind of primitive from one source starts.
     struct Label {
         std::size_t firstIndex;
         int kind;
         const char* source;
     };
-    std::vector<Label> labels_;
-    // A tiny figure as added, painted when the batch is drawn: its outline
-    // is tinyPoints_[firstPoint, firstPoint + points), the corners of the
+    // A tiny figure as added, painted before the batch is drawn: its outline
+    // is tinyPoints[firstPoint, firstPoint + points), the corners of the
     // fill it took in the fillCorners after.
     struct TinyJob {
-        TinyFigure figure;
+        TinyFigure::Pixels pixels;
         std::size_t firstPoint;
         std::size_t points;
         std::size_t fillCorners;
@@ -186,13 +192,37 @@ private:
         float outlineAlpha;
         std::size_t firstPixel;
     };
-    std::vector<TinyJob> tinyJobs_;
-    std::vector<WindowPoint> tinyPoints_;
-    std::size_t tinyPixelCount_ = 0;
+    enum Piece { Vertices, Indices, Pixels, PieceCount };
+    // What one batch draws, and the blending and texture it is drawn with.
+    struct Batch {
+        std::vector<Vertex> vertices;
+        std::vector<unsigned> indices;
+        std::vector<Run> runs;
+        std::vector<Label> labels;
+        std::vector<TinyJob> tinyJobs;
+        std::vector<WindowPoint> tinyPoints;
+        std::size_t tinyPixelCount = 0;
+        // The tiny figures' pixels, each figure's row by row: what each keeps
+        // of what lies beneath, negated where the fill lights it. Here when
+        // the ring has no room for them.
+        std::vector<float> tinyPixels;
+        unsigned texture = kUnknown;
+        // Where in the ring its pieces went, when they did.
+        bool inRing = false;
+        std::size_t placed[PieceCount] = {};
+        bool blending = false;
+        bool saturate = false;
+        bool premultiplying = false;
+        // Empty, keeping the storage.
+        void clear();
+    };
+    // The batch primitives are added to.
+    Batch gathering_;
+    // A batch ended, which the painters fill in while the next one gathers:
+    // drawn before anything after it.
+    Batch painting_;
+    // Declared after the batches it paints: it finishes before they go.
     ParallelLoop painters_;
-    // The tiny figures' pixels, each figure's row by row: what each keeps of
-    // what lies beneath, negated where the fill lights it.
-    std::vector<float> tinyPixels_;
     unsigned tinyPixelTexture_ = 0;
     // As many as a batch may hold and the tallest texture holds.
     std::size_t maxTinyPixels_ = 0;
@@ -215,8 +245,6 @@ private:
     float widestPlainLine_ = 1.0f;
     bool texturing_ = false;
     unsigned texture_ = 0;
-    // The texture the pending textured primitives use.
-    unsigned batchTexture_ = kUnknown;
     bool raw_ = false;
     // The fill added last, when nothing came after it yet and it has one
     // colour, no texture and its corners in fillCorners_: a tiny outline

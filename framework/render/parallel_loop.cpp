@@ -1,12 +1,14 @@
 #include "framework/render/parallel_loop.h"
 
 #include <algorithm>
+#include <utility>
 
 ParallelLoop::ParallelLoop(unsigned helpers) {
     for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { help(); });
 }
 
 ParallelLoop::~ParallelLoop() {
+    finish();
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -16,6 +18,12 @@ ParallelLoop::~ParallelLoop() {
 }
 
 void ParallelLoop::run(std::size_t count, std::size_t chunk, const Body& body) {
+    start(count, chunk, body);
+    finish();
+}
+
+void ParallelLoop::start(std::size_t count, std::size_t chunk, Body body) {
+    finish();
     if (count == 0) return;
     chunk = std::max<std::size_t>(chunk, 1);
     // One chunk is not worth waking anyone for.
@@ -25,7 +33,8 @@ void ParallelLoop::run(std::size_t count, std::size_t chunk, const Body& body) {
     }
     {
         const std::lock_guard lock(mutex_);
-        body_ = &body;
+        body_ = std::move(body);
+        running_ = true;
         count_ = count;
         chunk_ = chunk;
         next_ = 0;
@@ -33,11 +42,18 @@ void ParallelLoop::run(std::size_t count, std::size_t chunk, const Body& body) {
         ++runNumber_;
     }
     wake_.notify_all();
+}
+
+void ParallelLoop::finish() {
+    // Only the owner starts and finishes runs: reading the flag unlocked
+    // races with nothing.
+    if (!running_) return;
     takeChunks();
     std::unique_lock lock(mutex_);
     // A helper still inside the run may yet read it: it ends when all have
     // left.
     done_.wait(lock, [this] { return finished_ == count_ && helping_ == 0; });
+    running_ = false;
     body_ = nullptr;
 }
 
@@ -45,7 +61,7 @@ void ParallelLoop::help() {
     unsigned seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || (body_ != nullptr && runNumber_ != seen); });
+        wake_.wait(lock, [&] { return stopping_ || (running_ && runNumber_ != seen); });
         if (stopping_) return;
         seen = runNumber_;
         ++helping_;
@@ -62,7 +78,7 @@ void ParallelLoop::takeChunks() {
         const std::size_t from = next_.fetch_add(chunk_);
         if (from >= count_) return;
         const std::size_t to = std::min(from + chunk_, count_);
-        (*body_)(from, to);
+        body_(from, to);
         const std::lock_guard lock(mutex_);
         finished_ += to - from;
         if (finished_ == count_) done_.notify_all();

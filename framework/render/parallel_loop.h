@@ -9,11 +9,15 @@
 #include <vector>
 
 // Runs the iterations of a loop on a few threads of its own and the
-// caller's, in chunks, returning when every one is done. For work split into
-// many small independent pieces, each writing only its own results.
+// caller's, in chunks. For work split into many small independent pieces,
+// each writing only its own results.
 //
 //   ParallelLoop loop(3);
 //   loop.run(items.size(), [&](std::size_t from, std::size_t to) { ... });
+//
+// start hands a loop to the helpers and returns at once, so the caller can
+// go on with other work; finish joins in and returns when every iteration is
+// done. One loop runs at a time.
 class ParallelLoop {
 public:
     using Body = std::function<void(std::size_t from, std::size_t to)>;
@@ -26,6 +30,11 @@ public:
     // Calls body on ranges that together cover [0, count) once each, chunk
     // iterations at most at a time.
     void run(std::size_t count, std::size_t chunk, const Body& body);
+    // As run, but returns once the helpers are told; the loop started before
+    // is finished first. What body reads and writes is the helpers' until
+    // finish returns.
+    void start(std::size_t count, std::size_t chunk, Body body);
+    void finish();
 
 private:
     void help();
@@ -36,9 +45,10 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<std::thread> helpers_;
-    // The run in progress, set and cleared by run() under the mutex; helpers
-    // join it only while it is on.
-    const Body* body_ = nullptr;
+    // The run in progress, set and cleared by the owner under the mutex;
+    // helpers join it only while it is on.
+    Body body_;
+    bool running_ = false;
     std::size_t count_ = 0;
     std::size_t chunk_ = 1;
     unsigned runNumber_ = 0;

@@ -109,10 +109,9 @@ TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
             static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
 }
 
-void TinyFigure::paint(std::span<const WindowPoint> outline, std::span<const WindowPoint> fill, float halfWidth,
-                       float outlineAlpha, float* kept) const {
+void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::span<const WindowPoint> fill,
+                       float halfWidth, float outlineAlpha, float* kept) {
     const float ink = std::clamp(outlineAlpha, 0.0f, 1.0f);
-    const Pixels area = pixels();
     const int count = area.width * area.height;
     // A smooth line covers a pixel centre by halfWidth + 0.5 - |distance|
     // across (the width at least 1) times the distance from the nearer end +

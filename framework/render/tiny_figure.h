@@ -48,13 +48,15 @@ public:
         int x, y, width, height;
     };
     Pixels pixels() const { return pixels_; }
-    // For each of pixels(), row by row, what it keeps of what lies beneath
-    // once each outline segment (ends in pairs, half width given) is
-    // blended over it by the outline's alpha (held to 0..1): negated where
-    // the fill taken in (its corners, else none) lights the pixel's centre.
-    // Only for a figure that fits, of at most kMaxSegments segments.
-    void paint(std::span<const WindowPoint> outline, std::span<const WindowPoint> fill, float halfWidth,
-               float outlineAlpha, float* kept) const;
+    // For each of a figure's pixels(), row by row, what it keeps of what
+    // lies beneath once each outline segment (ends in pairs, half width
+    // given) is blended over it by the outline's alpha (held to 0..1):
+    // negated where the fill taken in (its corners, else none) lights the
+    // pixel's centre. Only for a figure that fits, of at most kMaxSegments
+    // segments. Given the pixels alone, so a painter needs no copy of the
+    // figure.
+    static void paint(Pixels area, std::span<const WindowPoint> outline, std::span<const WindowPoint> fill,
+                      float halfWidth, float outlineAlpha, float* kept);
 
 private:
     struct Box {

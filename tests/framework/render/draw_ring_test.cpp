@@ -101,11 +101,14 @@ RingRun runRing(Lag lag) {
         const std::vector<unsigned char> indices = bytes(4 * (1 + random() % (kCapacity / 96)));
         // Now and then a texture's pixels too.
         const std::vector<unsigned char> pixels = bytes(random() % 2 == 0 ? 0 : 4 * (1 + random() % (kCapacity / 64)));
-        const DrawRing::Piece pieces[] = {{vertices.data(), vertices.size()},
-                                          {indices.data(), indices.size()},
-                                          {pixels.data(), pixels.size()}};
+        const std::vector<unsigned char>* pieces[] = {&vertices, &indices, &pixels};
+        const std::size_t sizes[] = {vertices.size(), indices.size(), pixels.size()};
+        const std::size_t count = pixels.empty() ? 2 : 3;
         std::size_t offsets[3] = {};
-        EXPECT_TRUE(ring.place(std::span(pieces, pixels.empty() ? 2 : 3), offsets));
+        EXPECT_TRUE(ring.reserve(std::span(sizes, count), offsets));
+        for (std::size_t piece = 0; piece < count; ++piece) {
+            std::memcpy(ring.at(offsets[piece]), pieces[piece]->data(), pieces[piece]->size());
+        }
         if (offsets[0] < lastOffset) ++laps;
         lastOffset = offsets[0];
         driver.reads(offsets[0], vertices);
@@ -155,18 +158,16 @@ TEST(DrawRingTest, WaitsOnlyForADriverStillBehindAndNeverWritesOverWhatItHasNotR
     EXPECT_EQ(stalled.overwritten, 0);
 }
 
-TEST(DrawRingTest, ABatchLargerThanTheRingIsRefusedWithNothingWritten) {
-    std::vector<unsigned char> memory(4096, 0xAB);
+TEST(DrawRingTest, ABatchLargerThanTheRingIsRefused) {
+    std::vector<unsigned char> memory(4096);
     auto owned = std::make_unique<SteeredDriver>(memory);
     SteeredDriver& driver = *owned;
     DrawRing ring(0, memory.data(), memory.size(), std::move(owned));
-    const std::vector<unsigned char> vertices(4000, 1);
-    const std::vector<unsigned char> indices(128, 2);
-    const DrawRing::Piece tooLarge[] = {{vertices.data(), vertices.size()}, {indices.data(), indices.size()}};
+    const std::size_t tooLarge[] = {4000, 128};
     std::size_t offsets[2] = {};
-    EXPECT_FALSE(ring.place(tooLarge, offsets));
-    EXPECT_EQ(memory, std::vector<unsigned char>(4096, 0xAB));
-    const DrawRing::Piece fitting[] = {{vertices.data(), vertices.size()}, {indices.data(), 64}};
-    EXPECT_TRUE(ring.place(fitting, offsets));
+    EXPECT_FALSE(ring.reserve(tooLarge, offsets));
+    const std::size_t fitting[] = {4000, 64};
+    EXPECT_TRUE(ring.reserve(fitting, offsets));
+    EXPECT_EQ(offsets[0], 0u);
     EXPECT_EQ(driver.waits(), 0);
 }

@@ -697,7 +697,7 @@ TEST_F(GLTest, FramesOfManyBatchesDrawEveryOneWhole) {
             }
         }
     }
-    constexpr int kCorners = 60000;
+    constexpr int kCorners = 100000;
     renderer.color(1, 1, 0, 1);
     renderer.begin(Renderer::Polygon);
     for (int corner = 0; corner < kCorners; ++corner) {

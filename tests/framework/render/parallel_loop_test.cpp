@@ -25,3 +25,23 @@ TEST(ParallelLoop, EveryIterationRunsOnceBeforeRunReturns) {
         }
     }
 }
+
+// A loop started goes on while the caller does other work, with a body that
+// outlives the caller's copy; starting the next finishes it, and finish
+// returns when the last one is done.
+TEST(ParallelLoop, StartedLoopsFinishWholeAndInTurn) {
+    ParallelLoop loop(3);
+    constexpr std::size_t kCount = 5000;
+    std::vector<std::atomic<int>> first(kCount);
+    std::vector<std::atomic<int>> second(kCount);
+    for (int round = 0; round < 20; ++round) {
+        for (auto* visits : {&first, &second}) {
+            loop.start(kCount, 16, [visits](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) (*visits)[i].fetch_add(1);
+            });
+        }
+        for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(first[i].load(), round + 1) << "index " << i;
+        loop.finish();
+        for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(second[i].load(), round + 1) << "index " << i;
+    }
+}

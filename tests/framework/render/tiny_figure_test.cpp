@@ -37,7 +37,7 @@ TEST(TinyFigure, TakesInAFillWithinItsCornerLimitAndLeavesALargerOneAsItIs) {
     ASSERT_TRUE(figure.addFill(fill));
     const TinyFigure::Pixels area = figure.pixels();
     std::vector<float> kept(static_cast<std::size_t>(area.width * area.height));
-    figure.paint(outline, fill, 0.5f, 1.0f, kept.data());
+    TinyFigure::paint(area, outline, fill, 0.5f, 1.0f, kept.data());
     // The fill lights the centre of its own pixel and of no other.
     for (int row = 0; row < area.height; ++row) {
         for (int column = 0; column < area.width; ++column) {
