@@ -58,9 +58,9 @@ constexpr std::size_t kTinyPixelsABatch = std::size_t{1} << 17;
 constexpr std::size_t kFillsAChunk = 16;
 constexpr std::size_t kCopyPiece = 4096;
 
-// Threads besides the drawing one that paint tiny figures: the driver's own
-// threads keep the other processors busy.
-constexpr unsigned kTinyFigurePainters = 3;
+// Threads that finish the batches ended, besides the drawing one: the
+// driver's own threads keep the other processors busy.
+constexpr unsigned kPainters = 3;
 
 // Tiny figures in a row, drawn as lines amid lines, after which the next
 // ones get a run of their own: a draw and a change of program cost the
@@ -94,7 +94,7 @@ void GLBatch::endRawCurrent() {
     if (active != nullptr) active->endRaw();
 }
 
-GLBatch::GLBatch() : painters_(kTinyFigurePainters) {
+GLBatch::GLBatch() : painters_(kPainters) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenTextures(1, &tinyPixelTexture_);
@@ -312,6 +312,10 @@ void GLBatch::addLines(const std::vector<BatchPoint>& points) {
 }
 
 void GLBatch::makeRoom() {
+    // A batch the painters are done with goes to the driver at once: left
+    // until the next one ends, it would reach the driver's threads that much
+    // later, and the frame's last batches all at its end.
+    if (!painting_.indices.empty() && painters_.done()) drawPainted();
     if (gathering_.vertices.size() >= kBatchVertices) drawPending();
 }
 
@@ -562,9 +566,8 @@ void GLBatch::startFilling(Batch& batch) {
     // After the tiny figures, the vertices' pieces and then the indices'.
     const auto* vertices = reinterpret_cast<const unsigned char*>(batch.vertices.data());
     const auto* indices = reinterpret_cast<const unsigned char*>(batch.indices.data());
-    unsigned char* ring = batch.inRing ? ring_->at(0) : nullptr;
-    const std::size_t vertexOffset = batch.placed[Vertices];
-    const std::size_t indexOffset = batch.placed[Indices];
+    unsigned char* const vertexCopy = batch.inRing ? ring_->at(batch.placed[Vertices]) : nullptr;
+    unsigned char* const indexCopy = batch.inRing ? ring_->at(batch.placed[Indices]) : nullptr;
     const auto fill = [=](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             if (i < jobCount) {
@@ -574,10 +577,10 @@ void GLBatch::startFilling(Batch& batch) {
                                   job.outlineAlpha, pixels + job.firstPixel);
             } else if (i < jobCount + vertexPieces) {
                 const std::size_t start = (i - jobCount) * kCopyPiece;
-                std::memcpy(ring + vertexOffset + start, vertices + start, std::min(kCopyPiece, vertexBytes - start));
+                std::memcpy(vertexCopy + start, vertices + start, std::min(kCopyPiece, vertexBytes - start));
             } else {
                 const std::size_t start = (i - jobCount - vertexPieces) * kCopyPiece;
-                std::memcpy(ring + indexOffset + start, indices + start, std::min(kCopyPiece, indexBytes - start));
+                std::memcpy(indexCopy + start, indices + start, std::min(kCopyPiece, indexBytes - start));
             }
         }
     };

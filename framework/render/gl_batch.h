@@ -24,7 +24,9 @@ struct BatchPoint {
 // calls flush or beginRaw first. Colour, texturing, line width, smoothing
 // and stipple travel with the vertices. A figure of a few pixels (a fill
 // and its smooth outline) becomes one triangle whose pixels' coverage is
-// worked out here.
+// worked out here. A batch once ended is finished on threads of its own (its
+// tiny figures painted, its triangles copied where the driver reads them)
+// while the next one gathers, and drawn before anything that follows.
 class GLBatch {
 public:
     // The batch of the current context, made on first use.
@@ -103,7 +105,8 @@ private:
     // A fill's corners to window pixels, into fillCorners_; false when one
     // lies beyond the near or far plane.
     bool fillToWindow(const std::vector<BatchPoint>& points);
-    // Draws what is pending when the batch is full.
+    // Draws the batch the painters are done with, and what is pending when
+    // the batch is full.
     void makeRoom();
     // Flushes first when textured primitives would need another texture.
     void prepareTexture();

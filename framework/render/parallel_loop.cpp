@@ -79,8 +79,10 @@ void ParallelLoop::takeChunks() {
         if (from >= count_) return;
         const std::size_t to = std::min(from + chunk_, count_);
         body_(from, to);
-        const std::lock_guard lock(mutex_);
-        finished_ += to - from;
-        if (finished_ == count_) done_.notify_all();
+        if (finished_.fetch_add(to - from, std::memory_order_acq_rel) + (to - from) == count_) {
+            // Under the mutex: the owner may be between checking and waiting.
+            const std::lock_guard lock(mutex_);
+            done_.notify_all();
+        }
     }
 }

@@ -35,6 +35,9 @@ public:
     // finish returns.
     void start(std::size_t count, std::size_t chunk, Body body);
     void finish();
+    // Every iteration of the loop started last has run, and what they wrote
+    // can be read; finish still ends the loop.
+    bool done() const { return !running_ || finished_.load(std::memory_order_acquire) == count_; }
 
 private:
     void help();
@@ -53,7 +56,7 @@ private:
     std::size_t chunk_ = 1;
     unsigned runNumber_ = 0;
     std::atomic<std::size_t> next_{0};
-    std::size_t finished_ = 0;
+    std::atomic<std::size_t> finished_{0};
     unsigned helping_ = 0;
     bool stopping_ = false;
 };

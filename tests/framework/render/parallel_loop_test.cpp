@@ -27,8 +27,8 @@ TEST(ParallelLoop, EveryIterationRunsOnceBeforeRunReturns) {
 }
 
 // A loop started goes on while the caller does other work, with a body that
-// outlives the caller's copy; starting the next finishes it, and finish
-// returns when the last one is done.
+// outlives the caller's copy; starting the next finishes it, and once done
+// tells so, everything the loop wrote is there, before finish ends it.
 TEST(ParallelLoop, StartedLoopsFinishWholeAndInTurn) {
     ParallelLoop loop(3);
     constexpr std::size_t kCount = 5000;
@@ -41,7 +41,10 @@ TEST(ParallelLoop, StartedLoopsFinishWholeAndInTurn) {
             });
         }
         for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(first[i].load(), round + 1) << "index " << i;
-        loop.finish();
+        while (!loop.done()) {
+        }
         for (std::size_t i = 0; i < kCount; ++i) ASSERT_EQ(second[i].load(), round + 1) << "index " << i;
+        loop.finish();
+        ASSERT_TRUE(loop.done());
     }
 }
