@@ -28,7 +28,7 @@ public:
     ParallelLoop& operator=(const ParallelLoop&) = delete;
 
     // Calls body on ranges that together cover [0, count) once each, chunk
-    // iterations at most at a time.
+    // iterations at most at a time, and returns when all have run.
     void run(std::size_t count, std::size_t chunk, const Body& body);
     // As run, but returns once the helpers are told; the loop started before
     // is finished first. What body reads and writes is the helpers' until
