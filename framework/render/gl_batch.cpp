@@ -56,6 +56,7 @@ constexpr std::size_t kTinyPixelsABatch = std::size_t{1} << 17;
 // Tiny figures one thread paints at a time, or pieces of a batch it copies
 // into the ring: a few microseconds' work.
 constexpr std::size_t kFillsAChunk = 16;
+// Bytes of a batch one piece of its copy holds.
 constexpr std::size_t kCopyPiece = 4096;
 
 // Threads that finish the batches ended, besides the drawing one: the
@@ -499,6 +500,10 @@ void GLBatch::flush() {
     transformKnown_ = false;
 }
 
+std::size_t GLBatch::pixelRows(const Batch& batch) {
+    return (batch.tinyPixelCount + kPixelRow - 1) / kPixelRow;
+}
+
 void GLBatch::Batch::clear() {
     vertices.clear();
     indices.clear();
@@ -544,7 +549,7 @@ void GLBatch::drawAll() {
 void GLBatch::startFilling(Batch& batch) {
     const std::size_t vertexBytes = batch.vertices.size() * sizeof(Vertex);
     const std::size_t indexBytes = batch.indices.size() * sizeof(unsigned);
-    const std::size_t pixelCount = (batch.tinyPixelCount + kPixelRow - 1) / kPixelRow * kPixelRow;
+    const std::size_t pixelCount = pixelRows(batch) * kPixelRow;
     const std::size_t sizes[] = {vertexBytes, indexBytes, pixelCount * sizeof(float)};
     std::fill(std::begin(batch.placed), std::end(batch.placed), 0);
     batch.inRing = ring_ && ring_->reserve(std::span(sizes, pixelCount == 0 ? 2 : 3), batch.placed);
@@ -720,7 +725,7 @@ void GLBatch::storeTinyPixels(const Batch& batch) {
     glBindTexture(GL_TEXTURE_2D, tinyPixelTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const auto rows = static_cast<GLsizei>((batch.tinyPixelCount + kPixelRow - 1) / kPixelRow);
+    const auto rows = static_cast<GLsizei>(pixelRows(batch));
     if (batch.inRing) {
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER, ring_->buffer());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kPixelRow, rows, 0, GL_RED, GL_FLOAT,

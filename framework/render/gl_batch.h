@@ -138,6 +138,8 @@ private:
     // Without room, the batch's pixels are painted into it, and drawing
     // hands all over by copy.
     void startFilling(Batch& batch);
+    // Rows of the texture a batch's tiny figures' pixels take.
+    static std::size_t pixelRows(const Batch& batch);
     // Hands a batch's painted pixels to the shader, on texture unit 1.
     void storeTinyPixels(const Batch& batch);
     // What a run takes besides small fills. The driver runs every rule of a

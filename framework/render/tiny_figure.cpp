@@ -29,6 +29,11 @@ bool holds(const WindowPoint* polygon, std::size_t count, float x, float y) {
 // from it stays far below.
 constexpr float kReachMargin = 0.01f;
 
+// The first and last pixel whose centre (at k + 0.5) lies at or beyond low,
+// at or before high.
+int firstCentre(float low) { return static_cast<int>(std::ceil(low - 0.5f)); }
+int lastCentre(float high) { return static_cast<int>(std::floor(high - 0.5f)); }
+
 // Held to 0..1, by selects the compiler can run on several values at once.
 float toUnit(float value) {
     const float atLeastZero = value > 0.0f ? value : 0.0f;
@@ -103,10 +108,9 @@ std::uint64_t TinyFigure::fillMask(std::span<const WindowPoint> fill, WindowPoin
 TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
     const WindowPoint low = lowOf(box);
     const WindowPoint high = highOf(box);
-    const int x = static_cast<int>(std::ceil(low.x - 0.5f));
-    const int y = static_cast<int>(std::ceil(low.y - 0.5f));
-    return {x, y, static_cast<int>(std::floor(high.x - 0.5f)) - x + 1,
-            static_cast<int>(std::floor(high.y - 0.5f)) - y + 1};
+    const int x = firstCentre(low.x);
+    const int y = firstCentre(low.y);
+    return {x, y, lastCentre(high.x) - x + 1, lastCentre(high.y) - y + 1};
 }
 
 void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::span<const WindowPoint> fill,
@@ -125,9 +129,6 @@ void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::s
         int firstColumn, lastColumn, firstRow, lastRow;
     };
     const float reach = halfWidth + 1.0f + kReachMargin;
-    // Pixel k of a row or column has its centre at start + k + 0.5.
-    const auto firstCentre = [](float low, int start) { return static_cast<int>(std::ceil(low - 0.5f)) - start; };
-    const auto lastCentre = [](float high, int start) { return static_cast<int>(std::floor(high - 0.5f)) - start; };
     Segment segments[kMaxSegments];
     int segmentCount = 0;
     for (std::size_t i = 0; i + 1 < outline.size(); i += 2) {
@@ -144,10 +145,10 @@ void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::s
                                     dy / length,
                                     length,
                                     alpha,
-                                    std::max(firstCentre(std::min(from.x, to.x) - reach, area.x), 0),
-                                    std::min(lastCentre(std::max(from.x, to.x) + reach, area.x), area.width - 1),
-                                    std::max(firstCentre(std::min(from.y, to.y) - reach, area.y), 0),
-                                    std::min(lastCentre(std::max(from.y, to.y) + reach, area.y), area.height - 1)};
+                                    std::max(firstCentre(std::min(from.x, to.x) - reach) - area.x, 0),
+                                    std::min(lastCentre(std::max(from.x, to.x) + reach) - area.x, area.width - 1),
+                                    std::max(firstCentre(std::min(from.y, to.y) - reach) - area.y, 0),
+                                    std::min(lastCentre(std::max(from.y, to.y) + reach) - area.y, area.height - 1)};
     }
     for (int pixel = 0; pixel < count; ++pixel) kept[pixel] = 1.0f;
     for (int i = 0; i < segmentCount; ++i) {
