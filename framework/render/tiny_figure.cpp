@@ -11,20 +11,6 @@ WindowPoint snapped(const WindowPoint& p) {
     return {std::nearbyint(p.x * 256.0f) / 256.0f, std::nearbyint(p.y * 256.0f) / 256.0f};
 }
 
-// Inside a convex outline of either winding, its corners already snapped.
-bool holds(const WindowPoint* polygon, std::size_t count, float x, float y) {
-    bool anyLeft = false;
-    bool anyRight = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const WindowPoint a = polygon[i];
-        const WindowPoint b = polygon[i + 1 == count ? 0 : i + 1];
-        const float side = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-        if (side > 0.0f) anyLeft = true;
-        if (side < 0.0f) anyRight = true;
-    }
-    return !(anyLeft && anyRight);
-}
-
 // A segment's reach is widened by this: the rounding in a centre's distance
 // from it stays far below.
 constexpr float kReachMargin = 0.01f;
@@ -89,15 +75,40 @@ bool TinyFigure::addFill(const std::vector<WindowPoint>& fill) {
 std::uint64_t TinyFigure::fillMask(std::span<const WindowPoint> fill, WindowPoint& origin) {
     const Box own = boxAround(fill);
     origin = {std::ceil(own.minX - 0.5f), std::ceil(own.minY - 0.5f)};
-    WindowPoint corners[kMaxFillCorners];
+    // A centre lies inside a convex outline of either winding when it is on
+    // no two sides of its edges at once. Worked out a row of centres at a
+    // time, which the compiler spreads over vector lanes.
+    struct Edge {
+        float fromX, fromY, alongX, alongY;
+    };
+    Edge edges[kMaxFillCorners];
     const std::size_t count = std::min(fill.size(), kMaxFillCorners);
-    for (std::size_t i = 0; i < count; ++i) corners[i] = snapped(fill[i]);
+    const WindowPoint first = snapped(fill[0]);
+    WindowPoint from = first;
+    for (std::size_t i = 0; i < count; ++i) {
+        const WindowPoint to = i + 1 == count ? first : snapped(fill[i + 1]);
+        edges[i] = {from.x, from.y, to.x - from.x, to.y - from.y};
+        from = to;
+    }
+    float centreX[kMaskSide];
+    for (int column = 0; column < kMaskSide; ++column) centreX[column] = origin.x + static_cast<float>(column) + 0.5f;
     std::uint64_t mask = 0;
     for (int row = 0; row < kMaskSide; ++row) {
+        const float y = origin.y + static_cast<float>(row) + 0.5f;
+        if (y > own.maxY) break;
+        int anyLeft[kMaskSide] = {};
+        int anyRight[kMaskSide] = {};
+        for (std::size_t i = 0; i < count; ++i) {
+            const Edge& edge = edges[i];
+            const float rise = edge.alongX * (y - edge.fromY);
+            for (int column = 0; column < kMaskSide; ++column) {
+                const float side = rise - edge.alongY * (centreX[column] - edge.fromX);
+                anyLeft[column] |= side > 0.0f ? 1 : 0;
+                anyRight[column] |= side < 0.0f ? 1 : 0;
+            }
+        }
         for (int column = 0; column < kMaskSide; ++column) {
-            const float x = origin.x + static_cast<float>(column) + 0.5f;
-            const float y = origin.y + static_cast<float>(row) + 0.5f;
-            if (x <= own.maxX && y <= own.maxY && holds(corners, count, x, y)) {
+            if (centreX[column] <= own.maxX && !(anyLeft[column] && anyRight[column])) {
                 mask |= std::uint64_t{1} << (row * kMaskSide + column);
             }
         }
@@ -116,17 +127,16 @@ TinyFigure::Pixels TinyFigure::pixelsOf(const Box& box) const {
 void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::span<const WindowPoint> fill,
                        float halfWidth, float outlineAlpha, float* kept) {
     const float ink = std::clamp(outlineAlpha, 0.0f, 1.0f);
-    const int count = area.width * area.height;
     // A smooth line covers a pixel centre by halfWidth + 0.5 - |distance|
     // across (the width at least 1) times the distance from the nearer end +
     // 0.5 along, a line shorter than a pixel weakened by 2 length / (length +
     // 1), as the driver's smooth lines do. A segment of no length covers
     // nothing. Beyond halfWidth + 1 of its ends along either axis a segment
     // covers no centre and leaves the pixel exactly as it was: only the
-    // pixels within that reach are walked, a few of the figure's.
+    // rows within that reach are walked.
     struct Segment {
         float fromX, fromY, alongX, alongY, length, alpha;
-        int firstColumn, lastColumn, firstRow, lastRow;
+        int firstRow, lastRow;
     };
     const float reach = halfWidth + 1.0f + kReachMargin;
     Segment segments[kMaxSegments];
@@ -145,26 +155,32 @@ void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::s
                                     dy / length,
                                     length,
                                     alpha,
-                                    std::max(firstCentre(std::min(from.x, to.x) - reach) - area.x, 0),
-                                    std::min(lastCentre(std::max(from.x, to.x) + reach) - area.x, area.width - 1),
                                     std::max(firstCentre(std::min(from.y, to.y) - reach) - area.y, 0),
                                     std::min(lastCentre(std::max(from.y, to.y) + reach) - area.y, area.height - 1)};
     }
-    for (int pixel = 0; pixel < count; ++pixel) kept[pixel] = 1.0f;
+    // Each segment walks its rows whole, as one run the compiler spreads over
+    // vector lanes: the pixels in them beyond its reach get no coverage.
+    float centreX[kMaxPixels];
+    float centreY[kMaxPixels];
+    for (int row = 0, pixel = 0; row < area.height; ++row) {
+        for (int column = 0; column < area.width; ++column, ++pixel) {
+            centreX[pixel] = static_cast<float>(area.x + column) + 0.5f;
+            centreY[pixel] = static_cast<float>(area.y + row) + 0.5f;
+            kept[pixel] = 1.0f;
+        }
+    }
     for (int i = 0; i < segmentCount; ++i) {
         const Segment& segment = segments[i];
-        for (int row = segment.firstRow; row <= segment.lastRow; ++row) {
-            const float y = static_cast<float>(area.y + row) + 0.5f - segment.fromY;
-            float* keptRow = kept + row * area.width;
-            for (int column = segment.firstColumn; column <= segment.lastColumn; ++column) {
-                const float x = static_cast<float>(area.x + column) + 0.5f - segment.fromX;
-                const float along = x * segment.alongX + y * segment.alongY;
-                const float across = y * segment.alongX - x * segment.alongY;
-                const float beyondEnd = segment.length - along;
-                const float nearerEnd = along < beyondEnd ? along : beyondEnd;
-                const float coverage = toUnit(halfWidth + 0.5f - std::abs(across)) * toUnit(nearerEnd + 0.5f);
-                keptRow[column] *= 1.0f - segment.alpha * coverage;
-            }
+        const int last = (segment.lastRow + 1) * area.width;
+        for (int pixel = segment.firstRow * area.width; pixel < last; ++pixel) {
+            const float x = centreX[pixel] - segment.fromX;
+            const float y = centreY[pixel] - segment.fromY;
+            const float along = x * segment.alongX + y * segment.alongY;
+            const float across = y * segment.alongX - x * segment.alongY;
+            const float beyondEnd = segment.length - along;
+            const float nearerEnd = along < beyondEnd ? along : beyondEnd;
+            const float coverage = toUnit(halfWidth + 0.5f - std::abs(across)) * toUnit(nearerEnd + 0.5f);
+            kept[pixel] *= 1.0f - segment.alpha * coverage;
         }
     }
     if (fill.empty()) return;
@@ -172,11 +188,14 @@ void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::s
     const std::uint64_t mask = fillMask(fill, maskOrigin);
     const int maskX = static_cast<int>(maskOrigin.x);
     const int maskY = static_cast<int>(maskOrigin.y);
-    for (int pixel = 0; pixel < count; ++pixel) {
-        const int cellX = area.x + pixel % area.width - maskX;
-        const int cellY = area.y + pixel / area.width - maskY;
-        const bool filled = cellX >= 0 && cellY >= 0 && cellX < kMaskSide && cellY < kMaskSide &&
-                            ((mask >> (cellY * kMaskSide + cellX)) & 1u) != 0;
-        if (filled) kept[pixel] = -kept[pixel];
+    for (int row = 0; row < area.height; ++row) {
+        const int cellY = area.y + row - maskY;
+        if (cellY < 0 || cellY >= kMaskSide) continue;
+        for (int column = 0; column < area.width; ++column) {
+            const int cellX = area.x + column - maskX;
+            const bool filled =
+                cellX >= 0 && cellX < kMaskSide && ((mask >> (cellY * kMaskSide + cellX)) & 1u) != 0;
+            if (filled) kept[row * area.width + column] = -kept[row * area.width + column];
+        }
     }
 }
