@@ -41,7 +41,14 @@ void ParallelLoop::start(std::size_t count, std::size_t chunk, Body body) {
         finished_ = 0;
         ++runNumber_;
     }
-    wake_.notify_all();
+    // A helper woken for no chunk costs this thread the wake and gains
+    // nothing: most runs are a few chunks.
+    const std::size_t chunks = (count + chunk - 1) / chunk;
+    if (chunks >= helpers_.size()) {
+        wake_.notify_all();
+    } else {
+        for (std::size_t i = 0; i < chunks; ++i) wake_.notify_one();
+    }
 }
 
 void ParallelLoop::finish() {
