@@ -2,11 +2,6 @@
 
 #include "framework/window/platform_backend.h"
 
-Timer& Timer::instance() {
-    static Timer* timer = new Timer;
-    return *timer;
-}
-
 Timer::Timer() {
     reset();
     update();

@@ -7,7 +7,11 @@
 // and the frame number at a fixed rate.
 class Timer {
 public:
-    static Timer& instance();
+    // Inline: read many times a frame by every figure's envelopes.
+    static Timer& instance() {
+        static Timer* timer = new Timer;
+        return *timer;
+    }
     // Back to the state of a fresh process (test programs run many cases in one).
     void resetToStart();
     virtual ~Timer() = default;
