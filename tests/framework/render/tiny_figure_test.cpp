@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -45,4 +50,40 @@ TEST(TinyFigure, TakesInAFillWithinItsCornerLimitAndLeavesALargerOneAsItIs) {
             EXPECT_EQ(kept[static_cast<std::size_t>(row * area.width + column)] < 0.0f, own) << column << "," << row;
         }
     }
+}
+
+// What the painting keeps of every pixel, pinned for figures of every kind the
+// show draws (wide and thin outlines, faint and full ink, with and without a
+// fill, segments of no length): a faster painting must keep exactly this.
+TEST(TinyFigure, PaintsTheSamePixelsAsEver) {
+    std::mt19937 random(19);
+    // Quarter-pixel steps up to the figure's reach, so ends fall on and between
+    // pixel centres.
+    const auto offset = [&](int quarters) { return static_cast<float>(random() % quarters) * 0.25f; };
+    std::uint64_t hash = 14695981039346656037u;
+    std::vector<float> kept(TinyFigure::kMaxPixels);
+    for (int k = 0; k < 3000; ++k) {
+        const float x = 100.0f + offset(400);
+        const float y = 50.0f + offset(400);
+        const std::vector<WindowPoint> fill = {{x + offset(24), y + offset(8)},
+                                               {x + 6.0f - offset(8), y + 6.0f - offset(8)},
+                                               {x + offset(8), y + 6.0f - offset(8)}};
+        std::vector<WindowPoint> outline;
+        for (std::size_t corner = 0; corner < fill.size(); ++corner) {
+            outline.push_back(fill[corner]);
+            outline.push_back(fill[(corner + 1) % fill.size()]);
+        }
+        if (k % 5 == 0) outline.insert(outline.end(), 2, fill[0]);
+        const float width = k % 4 == 0 ? 1.0f + offset(12) : 1.0f;
+        TinyFigure figure(outline, width);
+        ASSERT_TRUE(figure.fits());
+        const bool withFill = k % 3 != 0 && figure.addFill(fill);
+        const TinyFigure::Pixels area = figure.pixels();
+        TinyFigure::paint(area, outline, withFill ? std::span(fill) : std::span<const WindowPoint>(),
+                          std::max(width, 1.0f) * 0.5f, offset(6), kept.data());
+        for (int pixel = 0; pixel < area.width * area.height; ++pixel) {
+            hash = (hash ^ std::bit_cast<std::uint32_t>(kept[static_cast<std::size_t>(pixel)])) * 1099511628211u;
+        }
+    }
+    EXPECT_EQ(hash, 2560981584106519648u);
 }
