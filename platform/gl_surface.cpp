@@ -24,6 +24,12 @@ bool initVideo() {
     // own peak of free memory. The C library fixes the number of arenas when
     // a second thread first allocates, so this comes before any thread.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks of 128 KB and more get pages of their own, handed back when
+    // freed. Left to itself the C library raises that size to the largest
+    // block freed so far, and the driver frees blocks of megabytes every
+    // frame: those would then stay in the arena, about 10 MB more resident
+    // in the busiest passage for no time saved.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The GL loader binds through GLX, so only an X display can host the
     // context. Without one, SDL would fall back to an offscreen EGL driver
     // and the failure would surface later as an unnamed loader error. An
