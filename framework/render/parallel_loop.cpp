@@ -42,7 +42,7 @@ void ParallelLoop::start(std::size_t count, std::size_t chunk, Body body) {
         ++runNumber_;
     }
     // A helper woken for no chunk costs this thread the wake and gains
-    // nothing: most runs are a few chunks.
+    // nothing: many runs are only a chunk or two.
     const std::size_t chunks = (count + chunk - 1) / chunk;
     if (chunks >= helpers_.size()) {
         wake_.notify_all();
