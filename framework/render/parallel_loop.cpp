@@ -17,11 +17,6 @@ ParallelLoop::~ParallelLoop() {
     for (std::thread& helper : helpers_) helper.join();
 }
 
-void ParallelLoop::run(std::size_t count, std::size_t chunk, const Body& body) {
-    start(count, chunk, body);
-    finish();
-}
-
 void ParallelLoop::start(std::size_t count, std::size_t chunk, Body body) {
     finish();
     if (count == 0) return;

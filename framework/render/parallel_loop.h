@@ -13,7 +13,9 @@
 // each writing only its own results.
 //
 //   ParallelLoop loop(3);
-//   loop.run(items.size(), [&](std::size_t from, std::size_t to) { ... });
+//   loop.start(items.size(), 16, [&](std::size_t from, std::size_t to) { ... });
+//   ... other work ...
+//   loop.finish();
 //
 // start hands a loop to the helpers and returns at once, so the caller can
 // go on with other work; finish joins in and returns when every iteration is
@@ -27,13 +29,12 @@ public:
     ParallelLoop(const ParallelLoop&) = delete;
     ParallelLoop& operator=(const ParallelLoop&) = delete;
 
-    // Calls body on ranges that together cover [0, count) once each, chunk
-    // iterations at most at a time, and returns when all have run.
-    void run(std::size_t count, std::size_t chunk, const Body& body);
-    // As run, but returns once the helpers are told; the loop started before
-    // is finished first. What body reads and writes is the helpers' until
-    // finish returns.
+    // Has body called on ranges that together cover [0, count) once each,
+    // chunk iterations at most at a time, and returns once the helpers are
+    // told; the loop started before is finished first. What body reads and
+    // writes is the helpers' until finish returns.
     void start(std::size_t count, std::size_t chunk, Body body);
+    // Returns when every iteration of the loop started last has run.
     void finish();
     // Every iteration of the loop started last has run, and what they wrote
     // can be read; finish still ends the loop.

@@ -7,17 +7,18 @@
 #include <vector>
 
 // Run after run, of every size against the chunk, each iteration is done
-// exactly once and all of them before run returns.
-TEST(ParallelLoop, EveryIterationRunsOnceBeforeRunReturns) {
+// exactly once and all of them before finish returns.
+TEST(ParallelLoop, EveryIterationRunsOnceBeforeFinishReturns) {
     ParallelLoop loop(3);
     for (std::size_t count : {0u, 1u, 7u, 16u, 17u, 100u, 1000u, 4099u}) {
         for (std::size_t chunk : {1u, 16u, 64u}) {
             for (int round = 0; round < 20; ++round) {
                 std::vector<std::atomic<int>> visits(count);
-                loop.run(count, chunk, [&](std::size_t from, std::size_t to) {
+                loop.start(count, chunk, [&](std::size_t from, std::size_t to) {
                     ASSERT_LE(to - from, chunk);
                     for (std::size_t i = from; i < to; ++i) visits[i].fetch_add(1);
                 });
+                loop.finish();
                 for (std::size_t i = 0; i < count; ++i) {
                     ASSERT_EQ(visits[i].load(), 1) << "count " << count << " chunk " << chunk << " index " << i;
                 }
