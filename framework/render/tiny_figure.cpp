@@ -191,11 +191,12 @@ void TinyFigure::paint(Pixels area, std::span<const WindowPoint> outline, std::s
     for (int row = 0; row < area.height; ++row) {
         const int cellY = area.y + row - maskY;
         if (cellY < 0 || cellY >= kMaskSide) continue;
+        float* keptRow = kept + row * area.width;
         for (int column = 0; column < area.width; ++column) {
             const int cellX = area.x + column - maskX;
             const bool filled =
                 cellX >= 0 && cellX < kMaskSide && ((mask >> (cellY * kMaskSide + cellX)) & 1u) != 0;
-            if (filled) kept[row * area.width + column] = -kept[row * area.width + column];
+            if (filled) keptRow[column] = -keptRow[column];
         }
     }
 }
