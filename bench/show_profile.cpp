@@ -19,6 +19,10 @@
 //   glFinish after the buffer swap, so the rasteriser threads' work lands in
 //   the frame that asked for it (the show's own 1 ms pause after a swap in a
 //   window is left out);
+// - wall to finish: of that, from the frame's last draw sent to the end: the
+//   show's thread waits there while Mesa's thread runs what it was sent and
+//   the rasteriser threads finish the frame, for the swap must show it
+//   whole;
 // - main-thread CPU (CLOCK_THREAD_CPUTIME_ID) and process CPU
 //   (CLOCK_PROCESS_CPUTIME_ID: also llvmpipe's rasteriser threads and the
 //   audio thread, which decodes the music at wall-clock pace) over the same

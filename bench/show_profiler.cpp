@@ -199,6 +199,7 @@ void ShowProfiler::runFrame(const FramePlan& frame) {
     // What the renderers gathered is drawn inside the frame it belongs to.
     GLBatch::flushCurrent();
     if (!splitting) glEndQuery(GL_SAMPLES_PASSED);
+    const ClockReading drawn = ClockReading::now();
 
     std::string picturePath;
     ClockReading pictureTime;
@@ -210,12 +211,14 @@ void ShowProfiler::runFrame(const FramePlan& frame) {
         pictureTime = ClockReading::now() - before;
     }
     presentFrame(frame.drawn);
-    const ClockReading cost = ClockReading::now() - start - pictureTime;
+    const ClockReading end = ClockReading::now();
+    const ClockReading cost = end - start - pictureTime;
+    const double finishWallMs = (end - drawn - pictureTime).wallMs;
     DrawSplitTable split;
     const uint64_t fragments = splitting ? split_->endFrame(split) : measured ? fragmentsCounted(query_) : 0;
     if (!measured) return;
 
-    const FrameSample sample{frame.showMs,    cost.wallMs, cost.mainThreadCpuMs, cost.processCpuMs,
+    const FrameSample sample{frame.showMs,     cost.wallMs, finishWallMs, cost.mainThreadCpuMs, cost.processCpuMs,
                              gl_call_counter::take(), fragments};
     for (WindowReport* report : frame.windows) {
         report->add(sample);

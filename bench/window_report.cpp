@@ -34,6 +34,7 @@ struct Measure {
 const std::vector<Measure>& measures() {
     static const std::vector<Measure> all = {
         {"wall ms", "wall ms", 9, false, [](const FrameSample& s) { return s.wallMs; }},
+        {"wall ms to finish", "finish", 7, false, [](const FrameSample& s) { return s.finishWallMs; }},
         {"main-thread CPU ms", "main ms", 9, false, [](const FrameSample& s) { return s.mainThreadCpuMs; }},
         {"process CPU ms", "proc ms", 9, false, [](const FrameSample& s) { return s.processCpuMs; }},
         {"draw calls", "draws", 8, true, [](const FrameSample& s) { return static_cast<double>(s.calls.drawCalls); }},

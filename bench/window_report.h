@@ -15,6 +15,9 @@
 struct FrameSample {
     int showMs = 0;
     double wallMs = 0;
+    // Of the wall time, what passed from the frame's last draw sent to its
+    // picture shown: the driver finishing the frame.
+    double finishWallMs = 0;
     double mainThreadCpuMs = 0;
     double processCpuMs = 0;
     GlCallCounts calls;
