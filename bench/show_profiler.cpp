@@ -218,7 +218,7 @@ void ShowProfiler::runFrame(const FramePlan& frame) {
     const uint64_t fragments = splitting ? split_->endFrame(split) : measured ? fragmentsCounted(query_) : 0;
     if (!measured) return;
 
-    const FrameSample sample{frame.showMs,     cost.wallMs, finishWallMs, cost.mainThreadCpuMs, cost.processCpuMs,
+    const FrameSample sample{frame.showMs, cost.wallMs, finishWallMs, cost.mainThreadCpuMs, cost.processCpuMs,
                              gl_call_counter::take(), fragments};
     for (WindowReport* report : frame.windows) {
         report->add(sample);
