@@ -92,6 +92,8 @@ void StrokeField::fill(const Image* map, const std::string& mapName, int tries, 
     pairs_.reserve(std::min(largestUse_, pairs_.size() + 2 * static_cast<std::size_t>(std::max(tries, 0))));
     for (int i = 0; i < tries; ++i) placeStroke(threshold);
     darkPlaces_ = {};
+    // The map guides this fill only and need not outlive it.
+    map_ = nullptr;
 }
 
 void StrokeField::placeStroke(float threshold) {

@@ -93,6 +93,9 @@ PencilScene::PencilScene(MidiInput& midi) {
     layerB_ = std::make_unique<RenderLayer>(0.5f, 0.5f, 0.5f, true, std::move(ramps), std::move(shading),
                                             kShadingDelayMs);
     layerB_->setPattern(kShadingPattern);
+    // The maps only guided where the strokes went: 2.5 MB need not stay.
+    images.forget(kHatchingMap);
+    images.forget(kShadingMap);
 
     scrapLayers_ = std::make_unique<ScrapLayers>();
     listenTo(midi);

@@ -17,6 +17,8 @@ Image* ImageCache::get(const std::string& name) {
     return found != images_.end() ? found->second.get() : load(name);
 }
 
+void ImageCache::forget(const std::string& name) { images_.erase(name); }
+
 Image* ImageCache::load(const std::string& name) {
     std::unique_ptr<zentac::Stream> stream(FileSystem::instance().open(name));
     if (!stream) ZENTAC_THROW(zentac::String("Cannot find image file: ") + name.c_str());

@@ -23,6 +23,10 @@ public:
     // zentac::Exception naming the file when no provider has it or it does
     // not decode; nothing is kept then.
     Image* get(const std::string& name);
+    // Lets go of the image of that name, if loaded: pictures read only while
+    // building need not stay resident. Pointers to it no longer hold; a
+    // later get loads it again.
+    void forget(const std::string& name);
 
 private:
     Image* load(const std::string& name);

@@ -65,6 +65,13 @@ TEST(ImageCache, LoadsEachExactNameOnceAsArgb) {
     EXPECT_EQ(grey >> 24, 0xFFu) << "JPEG pixels are opaque";
     EXPECT_NEAR(static_cast<int>(grey & 0xFF), 0x80, 2);
 
+    folder.write("bg.png", writeRgbPng(1, 1, {0x654321}));
+    EXPECT_EQ(cache.get(lower)->getPixels()[0], 0xFFFF0000u) << "kept, not read again";
+    cache.forget(lower);
+    cache.forget(folder / "never-loaded.png");
+    EXPECT_EQ(cache.get(lower)->getPixels()[0], 0xFF654321u) << "a forgotten image is read again";
+    EXPECT_EQ(cache.get(upper), other) << "only the name forgotten goes";
+
     EXPECT_EQ(&ImageCache::instance(), &ImageCache::instance());
 }
 
