@@ -14,8 +14,6 @@
 
 namespace {
 
-GLBatch* active = nullptr;
-
 enum LineKind { Fill = 0, SmoothLine = 1, PlainLine = 2, Spot = 3 };
 
 // The whole alpha range as the frame buffer stores it: an alpha that rounds to
@@ -70,29 +68,27 @@ constexpr std::size_t kTinyFiguresForARun = 8;
 
 }  // namespace
 
-GLBatch& GLBatch::current() {
-    if (active == nullptr) active = new GLBatch;
-    return *active;
+GLBatch& GLBatch::make() {
+    active_ = new GLBatch;
+    return *active_;
 }
-
-GLBatch* GLBatch::made() { return active; }
 
 void GLBatch::discard() {
     // Its OpenGL objects went with the context.
-    delete active;
-    active = nullptr;
+    delete active_;
+    active_ = nullptr;
 }
 
 void GLBatch::flushCurrent() {
-    if (active != nullptr) active->flush();
+    if (active_ != nullptr) active_->flush();
 }
 
 void GLBatch::beginRawCurrent() {
-    if (active != nullptr) active->beginRaw();
+    if (active_ != nullptr) active_->beginRaw();
 }
 
 void GLBatch::endRawCurrent() {
-    if (active != nullptr) active->endRaw();
+    if (active_ != nullptr) active_->endRaw();
 }
 
 GLBatch::GLBatch() : painters_(kPainters) {

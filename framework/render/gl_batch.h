@@ -29,11 +29,12 @@ struct BatchPoint {
 // while the next one gathers, and drawn before anything that follows.
 class GLBatch {
 public:
-    // The batch of the current context, made on first use.
-    static GLBatch& current();
+    // The batch of the current context, made on first use. Inline: every
+    // call a renderer takes asks for it.
+    static GLBatch& current() { return active_ != nullptr ? *active_ : make(); }
     // The current context's batch, or null when none was made: everything
     // is drawn straight through OpenGL.
-    static GLBatch* made();
+    static GLBatch* made() { return active_; }
     // The context is gone, with all its objects: forget the batch unseen.
     static void discard();
     // Draws what is pending; nothing when no batch was made.
@@ -73,6 +74,10 @@ public:
     void flush();
 
 private:
+    // The current context's batch, if made.
+    static inline GLBatch* active_ = nullptr;
+    static GLBatch& make();
+
     struct Vertex {
         float start[3];
         float end[3];
