@@ -6,7 +6,8 @@
 
 #include "framework/render/image.h"
 
-// Every picture of the show by file name, decoded to ARGB once and kept:
+// Every picture of the show by file name, decoded to ARGB once and kept until
+// forgotten:
 //
 //   Image* paper = ImageCache::instance().get("data/bg.png");
 //
