@@ -32,7 +32,9 @@ using namespace show_data;
 
 namespace {
 
-constexpr int kMp3Kilobits = 160;
+// The player holds the whole file in memory while it plays: at 128 kbit/s,
+// a common rate for music, it takes a fifth less than at 160.
+constexpr int kMp3Kilobits = 128;
 
 std::span<const uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
