@@ -25,7 +25,11 @@ public:
     // float: the step the next number gives, 0..9999, and what the range
     // makes of a step.
     int nextStep() { return next() % kSteps; }
-    static float rangeAt(int step, float lo, float hi);
+    // Never inlined: where two draws' ranges come side by side, GCC 12 at -O2
+    // and above computes them as one vector of doubles and drops the
+    // fraction's rounding to float, and the show then differs from the
+    // pinned one.
+    [[gnu::noinline]] static float rangeAt(int step, float lo, float hi);
 
     static constexpr int kSteps = 10000;
 
