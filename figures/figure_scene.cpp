@@ -2,6 +2,7 @@
 
 #include "framework/midi/midi_input.h"
 #include "framework/midi/midi_pattern.h"
+#include "framework/render/piped_renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -55,9 +56,13 @@ constexpr Binding kBindings[] = {
 // MIDI device the show listens to besides its recording.
 constexpr int kMidiDevice = 0;
 
+// Words of calls the figures may run ahead of their drawing: a quarter of a
+// megabyte, a few hundred figures.
+constexpr std::size_t kCallWords = std::size_t{1} << 16;
+
 }  // namespace
 
-FigureScene::FigureScene(MidiInput& midi, bool highBudget) {
+FigureScene::FigureScene(MidiInput& midi, bool highBudget) : calls_(kCallWords) {
     growth_ = std::make_unique<BranchGrowth>();
     state_ = std::make_unique<BranchState>(*growth_);
     pool_ = std::make_unique<FigurePool>(highBudget);
@@ -90,6 +95,30 @@ void FigureScene::bindPatterns(MidiInput& midi) {
 }
 
 void FigureScene::frame(Renderer& renderer) {
+    // Working out the figures takes about as long as drawing them: the two
+    // halves of a frame overlap.
+    calls_.open();
+    drawer_.start([this, piped = PipedRenderer(calls_, renderer)]() mutable {
+        try {
+            draw(piped);
+        } catch (...) {
+            calls_.close();
+            throw;
+        }
+        calls_.close();
+    });
+    try {
+        PipedRenderer::replay(calls_, renderer);
+    } catch (...) {
+        // The drawer may wait for room in the pipe.
+        for (auto words = calls_.receive(); !words.empty(); words = calls_.receive()) calls_.release(words.size());
+        drawer_.wait();
+        throw;
+    }
+    drawer_.wait();
+}
+
+void FigureScene::draw(Renderer& renderer) {
     for (FigureBase* figure : figures_) figure->frame(renderer);
     growth_->update(renderer);
 }

@@ -4,6 +4,8 @@
 #include "figures/branch_growth.h"
 #include "figures/branch_state.h"
 #include "figures/figure_pool.h"
+#include "framework/render/job_thread.h"
+#include "framework/render/word_pipe.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +29,8 @@ public:
     FigureScene& operator=(const FigureScene&) = delete;
 
     // Draws the active figures, greatest id first, then the branch field.
+    // The figures are worked out on a thread of the scene's own while this
+    // one makes their calls on renderer, in the same order.
     void frame(Renderer& renderer);
 
     // Where the figure event key sends its events (see BranchEventTrigger).
@@ -37,10 +41,15 @@ public:
 
 private:
     void bindPatterns(MidiInput& midi);
+    // The figures and the branch field drawn on renderer.
+    void draw(Renderer& renderer);
 
     std::unique_ptr<BranchGrowth> growth_;
     std::unique_ptr<BranchState> state_;
     std::unique_ptr<FigurePool> pool_;
     std::vector<FigureBase*> figures_;
     std::vector<std::unique_ptr<BranchListener>> listeners_;
+    WordPipe calls_;
+    // Declared after all it reads: it stops before they go.
+    JobThread drawer_;
 };

@@ -1,0 +1,113 @@
+#include "framework/render/piped_renderer.h"
+
+#include "framework/render/word_pipe.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Each call is its code followed by its arguments, a word each.
+enum Code : std::uint32_t {
+    Begin,
+    End,
+    Clear,
+    Vertex,
+    Color,
+    TexCoord,
+    Smooth,
+    Texture,
+    LineWidth,
+    Blending,
+    LineStipple,
+    Texturing,
+};
+
+// The words each call takes, its code included.
+constexpr unsigned kLength[] = {2, 1, 4, 4, 5, 3, 2, 3, 2, 3, 4, 2};
+
+std::uint32_t word(float f) { return std::bit_cast<std::uint32_t>(f); }
+float real(std::uint32_t w) { return std::bit_cast<float>(w); }
+
+}  // namespace
+
+PipedRenderer::PipedRenderer(WordPipe& pipe, Renderer& target)
+    : pipe_(pipe), smooth_(target.isSmooth()), lineWidth_(target.lineWidth()), texturing_(target.isTexturing()) {}
+
+void PipedRenderer::send(std::initializer_list<std::uint32_t> words) {
+    std::memcpy(pipe_.claim(words.size()), words.begin(), words.size() * sizeof(std::uint32_t));
+    pipe_.send(words.size());
+}
+
+void PipedRenderer::begin(int primitive) { send({Begin, static_cast<std::uint32_t>(primitive)}); }
+
+void PipedRenderer::end() { send({End}); }
+
+void PipedRenderer::clear(float r, float g, float b) { send({Clear, word(r), word(g), word(b)}); }
+
+void PipedRenderer::vertex(float x, float y, float z) { send({Vertex, word(x), word(y), word(z)}); }
+
+void PipedRenderer::color(float r, float g, float b, float a) { send({Color, word(r), word(g), word(b), word(a)}); }
+
+void PipedRenderer::texCoord(float u, float v) { send({TexCoord, word(u), word(v)}); }
+
+void PipedRenderer::setSmooth(bool on) {
+    smooth_ = on;
+    send({Smooth, on});
+}
+
+void PipedRenderer::setTexture(Image* image) {
+    const auto address = reinterpret_cast<std::uintptr_t>(image);
+    send({Texture, static_cast<std::uint32_t>(address), static_cast<std::uint32_t>(address >> 16 >> 16)});
+}
+
+void PipedRenderer::setLineWidth(float width) {
+    // As OpenGL takes it: a width of 0 or less is refused.
+    if (width > 0.0f) lineWidth_ = width;
+    send({LineWidth, word(width)});
+}
+
+void PipedRenderer::setBlending(bool enable, bool saturate) { send({Blending, enable, saturate}); }
+
+void PipedRenderer::setLineStipple(bool on, int factor, unsigned pattern) {
+    send({LineStipple, on, static_cast<std::uint32_t>(factor), pattern});
+}
+
+void PipedRenderer::setTexturing(bool on) {
+    texturing_ = on;
+    send({Texturing, on});
+}
+
+void PipedRenderer::replay(WordPipe& pipe, Renderer& target) {
+    for (auto words = pipe.receive(); !words.empty(); words = pipe.receive()) {
+        std::size_t at = 0;
+        while (at < words.size()) {
+            const std::uint32_t* w = words.data() + at;
+            if (w[0] == WordPipe::kPadding) {
+                at = words.size();
+                break;
+            }
+            switch (w[0]) {
+                case Begin: target.begin(static_cast<int>(w[1])); break;
+                case End: target.end(); break;
+                case Clear: target.clear(real(w[1]), real(w[2]), real(w[3])); break;
+                case Vertex: target.vertex(real(w[1]), real(w[2]), real(w[3])); break;
+                case Color: target.color(real(w[1]), real(w[2]), real(w[3]), real(w[4])); break;
+                case TexCoord: target.texCoord(real(w[1]), real(w[2])); break;
+                case Smooth: target.setSmooth(w[1] != 0); break;
+                case Texture: {
+                    const std::uintptr_t address = w[1] | (static_cast<std::uintptr_t>(w[2]) << 16 << 16);
+                    target.setTexture(reinterpret_cast<Image*>(address));
+                    break;
+                }
+                case LineWidth: target.setLineWidth(real(w[1])); break;
+                case Blending: target.setBlending(w[1] != 0, w[2] != 0); break;
+                case LineStipple: target.setLineStipple(w[1] != 0, static_cast<int>(w[2]), w[3]); break;
+                case Texturing: target.setTexturing(w[1] != 0); break;
+                default: break;
+            }
+            at += kLength[w[0]];
+        }
+        pipe.release(at);
+    }
+}

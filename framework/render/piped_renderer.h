@@ -1,0 +1,46 @@
+#pragma once
+
+#include "framework/render/renderer.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class WordPipe;
+
+// A Renderer whose calls go down a pipe, for another thread to make on the
+// renderer that really draws (replay), in the same order. What it is asked
+// it answers from the calls it was given, starting from what the real one
+// had when the run began.
+class PipedRenderer : public Renderer {
+public:
+    // Starts a run, the state taken from the renderer replayed on.
+    PipedRenderer(WordPipe& pipe, Renderer& target);
+
+    // Makes every call that came down the pipe on target, until the run is
+    // closed.
+    static void replay(WordPipe& pipe, Renderer& target);
+
+    void begin(int primitive) override;
+    void end() override;
+    void clear(float r, float g, float b) override;
+    void vertex(float x, float y, float z) override;
+    void color(float r, float g, float b, float a) override;
+    void texCoord(float u, float v) override;
+    void setSmooth(bool on) override;
+    bool isSmooth() override { return smooth_; }
+    void setTexture(Image* image) override;
+    float lineWidth() override { return lineWidth_; }
+    void setLineWidth(float width) override;
+    void setBlending(bool enable, bool saturate) override;
+    void setLineStipple(bool on, int factor, unsigned pattern) override;
+    void setTexturing(bool on) override;
+    bool isTexturing() override { return texturing_; }
+
+private:
+    void send(std::initializer_list<std::uint32_t> words);
+
+    WordPipe& pipe_;
+    bool smooth_;
+    float lineWidth_;
+    bool texturing_;
+};
