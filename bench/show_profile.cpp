@@ -44,8 +44,9 @@
 //   programs where few draws hold many fragments. The times of the windows
 //   are then not the show's; frames outside them are drawn whole;
 // - CPU time by thread over each window, from each thread's CPU clock: the
-//   main thread, the driver's OpenGL thread (Mesa names it after the program
-//   with ":gl0"), its rasteriser threads (llvmpipe-N: together, and how busy
+//   main thread, the thread that works out the figures ("vorn:figures"), the
+//   driver's OpenGL thread (Mesa names it after the program with ":gl0"), its
+//   rasteriser threads (llvmpipe-N: together, and how busy
 //   each was over the window's wall time) and the rest (sound, start-up);
 // - resident memory (VmRSS, and the peak VmHWM) and the heap in use
 //   (malloc's, llvmpipe's included) at each window's end, and both right

@@ -1,5 +1,7 @@
 #include "bench/thread_times.h"
 
+#include "figures/figure_scene.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +77,8 @@ ThreadGroupTimes ThreadGroupTimes::between(const std::vector<ThreadTime>& earlie
         const double used = thread.cpuMs - (found != before.end() ? found->second : 0.0);
         if (thread.id == mainId) {
             groups.mainMs += used;
+        } else if (thread.name == FigureScene::kThreadName) {
+            groups.figuresMs += used;
         } else if (isGlThread(thread.name)) {
             groups.glThreadMs += used;
         } else if (isRasteriser(thread.name)) {

@@ -26,6 +26,8 @@ double threadsCpuMs(const std::vector<int>& ids);
 struct ThreadGroupTimes {
     double mainMs = 0;
     double glThreadMs = 0;
+    // The show's thread that works out the figures.
+    double figuresMs = 0;
     double rasterMs = 0;
     double busiestRasterMs = 0;
     int rasterThreads = 0;

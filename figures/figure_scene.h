@@ -28,6 +28,9 @@ public:
     FigureScene(const FigureScene&) = delete;
     FigureScene& operator=(const FigureScene&) = delete;
 
+    // The name of the thread that works out the figures.
+    static constexpr const char* kThreadName = "vorn:figures";
+
     // Draws the active figures, greatest id first, then the branch field.
     // The figures are worked out on a thread of the scene's own while this
     // one makes their calls on renderer, in the same order.
@@ -51,5 +54,5 @@ private:
     std::vector<std::unique_ptr<BranchListener>> listeners_;
     WordPipe calls_;
     // Declared after all it reads: it stops before they go.
-    JobThread drawer_;
+    JobThread drawer_{kThreadName};
 };

@@ -1,8 +1,12 @@
 #include "framework/render/job_thread.h"
 
+#include <pthread.h>
+
 #include <utility>
 
-JobThread::JobThread() : thread_([this] { run(); }) {}
+JobThread::JobThread(const char* name) : thread_([this] { run(); }) {
+    pthread_setname_np(thread_.native_handle(), name);
+}
 
 JobThread::~JobThread() {
     {

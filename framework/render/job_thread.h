@@ -11,7 +11,8 @@
 // job threw.
 class JobThread {
 public:
-    JobThread();
+    // The name (up to 15 characters) is the thread's, as profilers show it.
+    explicit JobThread(const char* name);
     ~JobThread();
     JobThread(const JobThread&) = delete;
     JobThread& operator=(const JobThread&) = delete;

@@ -106,7 +106,7 @@ void drawEverything(Renderer& r, int round) {
 // from the target's state at the start.
 TEST(PipedRenderer, ReplaysEveryCallExactlyInOrder) {
     WordPipe pipe(0);
-    JobThread drawer;
+    JobThread drawer("test:drawer");
     CallLog direct;
     for (int round = 0; round < 400; ++round) drawEverything(direct, round);
     CallLog replayed;
@@ -134,7 +134,7 @@ TEST(PipedRenderer, ReplaysEveryCallExactlyInOrder) {
 // A job's failure reaches whoever waits for it, and the thread takes the
 // next job all the same.
 TEST(JobThread, WaitThrowsWhatTheJobThrewAndTheNextJobRuns) {
-    JobThread thread;
+    JobThread thread("test:job");
     thread.start([] { throw std::runtime_error("job failed"); });
     EXPECT_THROW(thread.wait(), std::runtime_error);
     int runs = 0;
