@@ -6,7 +6,8 @@
 namespace {
 
 // Words each side lets pile up before sharing its count: sharing costs a
-// fenced store, and waking the other side a system call.
+// fenced store. A side that waits is woken only once a quarter of the ring
+// is there for it: each wake costs both sides a system call and a switch.
 constexpr std::size_t kShareEvery = 1024;
 
 }  // namespace
@@ -32,10 +33,12 @@ std::uint32_t* WordPipe::claim(std::size_t count) {
             // The reader may wait for these words to free the room.
             publish();
             std::unique_lock lock(mutex_);
+            // Woken for a quarter of the ring at a time, not for every word.
+            writerWakeAt_ = written_ + needed + size / 4 - size;
             writerWaits_ = true;
             changed_.wait(lock, [&] {
                 knownRead_ = sharedRead_.load();
-                return written_ + needed - knownRead_ <= size;
+                return knownRead_ >= writerWakeAt_;
             });
             writerWaits_ = false;
         }
@@ -66,7 +69,7 @@ void WordPipe::publish() {
     // Both sides store before they look at the other's flag or count, in
     // one order all threads agree on: one of them sees the other's store.
     sharedWritten_ = written_;
-    if (readerWaits_) {
+    if (readerWaits_ && written_ >= readerWakeAt_) {
         const std::lock_guard lock(mutex_);
         changed_.notify_all();
     }
@@ -78,12 +81,14 @@ std::span<const std::uint32_t> WordPipe::receive() {
         if (read_ == knownWritten_) {
             free();
             std::unique_lock lock(mutex_);
+            // Woken for a quarter of the ring at a time, or the run's end.
+            readerWakeAt_ = read_ + ring_.size() / 4;
             readerWaits_ = true;
             changed_.wait(lock, [&] {
                 // Closed is set after the last words are shared.
                 const bool closed = closed_;
                 knownWritten_ = sharedWritten_;
-                return read_ != knownWritten_ || closed;
+                return knownWritten_ >= readerWakeAt_ || closed;
             });
             readerWaits_ = false;
             if (read_ == knownWritten_) return {};
@@ -101,7 +106,7 @@ void WordPipe::release(std::size_t count) {
 
 void WordPipe::free() {
     sharedRead_ = read_;
-    if (writerWaits_) {
+    if (writerWaits_ && read_ >= writerWakeAt_) {
         const std::lock_guard lock(mutex_);
         changed_.notify_all();
     }

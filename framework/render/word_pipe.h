@@ -68,4 +68,7 @@ private:
     std::condition_variable changed_;
     std::atomic<bool> readerWaits_{false};
     std::atomic<bool> writerWaits_{false};
+    // The counts of words written and read at which a waiting side is woken.
+    std::atomic<std::size_t> readerWakeAt_{0};
+    std::atomic<std::size_t> writerWakeAt_{0};
 };
