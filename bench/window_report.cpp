@@ -172,5 +172,6 @@ void WindowReport::printSummaryLine(std::FILE* out) const {
     const double wall = std::max(threadsWallMs_, 1e-9);
     const double rasterBusy = threads_.rasterThreads > 0 ? 100.0 * threads_.rasterMs / threads_.rasterThreads / wall : 0;
     std::fprintf(out, " %8.1f %7.2f %7.2f %7.2f %7.0f %6.0f\n", residentMb_, threads_.figuresMs / frames,
-                 threads_.glThreadMs / frames, threads_.rasterMs / frames, rasterBusy, 100.0 * threads_.mainMs / wall);
+                 threads_.glThreadMs / frames, threads_.rasterMs / frames, rasterBusy,
+                 100.0 * threads_.mainMs / wall);
 }

@@ -8,11 +8,12 @@
 #include <span>
 #include <vector>
 
-// A ring of 32-bit words from one writing thread to one reading thread, each
-// waiting only while the ring is full or empty. Words travel in groups the
-// writer claims whole, each of which the reader finds in one piece: a group
-// that would run past the ring's end is put at its start instead, and the
-// gap before holds kPadding.
+// A ring of 32-bit words from one writing thread to one reading thread. A
+// side waits only while the ring is full or empty, and is woken once a
+// quarter of the ring is there for it (or the run ends). Words travel in
+// groups the writer claims whole, each of which the reader finds in one
+// piece: a group that would run past the ring's end is put at its start
+// instead, and the gap before holds kPadding.
 //
 //   writer: std::uint32_t* words = pipe.claim(3); ...; pipe.send(3); ... pipe.close();
 //   reader: for (auto words = pipe.receive(); !words.empty(); words = pipe.receive()) { ...; pipe.release(n); }
@@ -53,8 +54,8 @@ private:
 
     std::vector<std::uint32_t> ring_;
     // Words written and read since the run began; the ring's index is the
-    // count modulo its size, a power of two. Each side keeps its own count and shares it
-    // now and then.
+    // count modulo its size, a power of two. Each side keeps its own count
+    // and shares it now and then.
     std::size_t written_ = 0;
     std::size_t read_ = 0;
     std::atomic<std::size_t> sharedWritten_{0};
