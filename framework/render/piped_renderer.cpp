@@ -104,7 +104,6 @@ void PipedRenderer::replay(WordPipe& pipe, Renderer& target) {
                 case Blending: target.setBlending(w[1] != 0, w[2] != 0); break;
                 case LineStipple: target.setLineStipple(w[1] != 0, static_cast<int>(w[2]), w[3]); break;
                 case Texturing: target.setTexturing(w[1] != 0); break;
-                default: break;
             }
             at += kLength[w[0]];
         }
