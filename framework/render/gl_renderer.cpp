@@ -6,29 +6,41 @@
 
 GLRenderer::GLRenderer(int, int) {}
 
-void GLRenderer::begin(int primitive) {
-    if (!projectionSet_) {
-        // The 640x480 virtual screen with (0, 0) at the top left.
-        GLBatch::current().flush();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 640, 480, 0, -1, 1000);
-        projectionSet_ = true;
+void GLRenderer::useProjection() {
+    if (projectionSet_) return;
+    // The 640x480 virtual screen with (0, 0) at the top left.
+    GLBatch::current().flush();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 480, 0, -1, 1000);
+    projectionSet_ = true;
+}
+
+void GLRenderer::add(int primitive, const std::vector<BatchPoint>& points) {
+    switch (primitive) {
+        case Lines: GLBatch::current().addLines(points); break;
+        case Polygon:
+        case Polygon8:
+        case Polygon16: GLBatch::current().addPolygon(points); break;
+        default: break;
     }
+}
+
+void GLRenderer::begin(int primitive) {
+    useProjection();
     primitive_ = primitive;
     points_.clear();
 }
 
 void GLRenderer::end() {
-    switch (primitive_) {
-        case Lines: GLBatch::current().addLines(points_); break;
-        case Polygon:
-        case Polygon8:
-        case Polygon16: GLBatch::current().addPolygon(points_); break;
-        default: break;
-    }
+    add(primitive_, points_);
     primitive_ = 0;
     points_.clear();
+}
+
+void GLRenderer::drawPrimitive(int primitive, const std::vector<BatchPoint>& points) {
+    useProjection();
+    add(primitive, points);
 }
 
 void GLRenderer::clear(float r, float g, float b) { GLBatch::current().clear(r, g, b); }

@@ -29,19 +29,27 @@ public:
     void setTexturing(bool on) override;
     bool isTexturing() override;
 
-private:
-    // The new texture's name.
-    unsigned uploadTexture(Image* image);
-
-    std::map<Image*, unsigned> textures_;
-    bool projectionSet_ = false;
-    bool smooth_ = false;
-    int primitive_ = 0;
     // What the next vertex takes besides its position.
     struct Attributes {
         float r, g, b, a;
         float u, v;
     };
+    const Attributes& attributes() const { return current_; }
+    // A whole primitive at once, drawn as begin, a vertex for each point
+    // (with the point's colour and texture coordinate) and end would draw
+    // it; the attributes stay as they were.
+    void drawPrimitive(int primitive, const std::vector<BatchPoint>& points);
+
+private:
+    // The new texture's name.
+    unsigned uploadTexture(Image* image);
+    void useProjection();
+    static void add(int primitive, const std::vector<BatchPoint>& points);
+
+    std::map<Image*, unsigned> textures_;
+    bool projectionSet_ = false;
+    bool smooth_ = false;
+    int primitive_ = 0;
     Attributes current_{1, 1, 1, 1, 0, 0};
     std::vector<BatchPoint> points_;
 };

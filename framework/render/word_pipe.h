@@ -33,7 +33,10 @@ public:
     // A new run, once the reader has seen the last one end.
     void open();
 
-    // Room for count words in a row, waiting until the reader frees it.
+    // The most words a group may take.
+    std::size_t groupLimit() const { return ring_.size() / 4; }
+    // Room for count words in a row (no more than groupLimit), waiting
+    // until the reader frees it.
     std::uint32_t* claim(std::size_t count);
     // The count words last claimed are written.
     void send(std::size_t count);

@@ -1,9 +1,13 @@
 // The GLRenderer's state calls held to what OpenGL makes of the same calls,
 // values it refuses or clamps included: the same drawing through the
-// renderer and through plain immediate mode inks the same pixels.
+// renderer and through plain immediate mode inks the same pixels, and so
+// does the drawing piped from another thread.
 
 #include "framework/render/gl_batch.h"
 #include "framework/render/gl_renderer.h"
+#include "framework/render/job_thread.h"
+#include "framework/render/piped_renderer.h"
+#include "framework/render/word_pipe.h"
 #include "tests/framework/render/reference_gl_renderer.h"
 #include "tests/shared_window.h"
 #include "tests/window_capture.h"
@@ -94,7 +98,43 @@ const StateCase kCases[] = {
          r.color(0.2f, 7, -2, 0.8f);
          line(r, 300, 50, 500, 300);
      }},
+    {"vertices take the colour set before, within and outside a primitive",
+     [](Renderer& r) {
+         r.setBlending(true, false);
+         r.setLineWidth(2);
+         line(r, 20, 20, 600, 40);
+         r.begin(Renderer::Lines);
+         r.vertex(20, 60, 0);
+         r.color(0.9f, 0.1f, 0.1f, 0.7f);
+         r.vertex(600, 90, 0);
+         r.end();
+         line(r, 20, 120, 600, 100);
+         r.vertex(0, 0, 0);
+     }},
+    {"a line of many segments, each its own colour",
+     [](Renderer& r) {
+         r.setBlending(true, false);
+         r.begin(Renderer::Lines);
+         for (int i = 0; i < 1000; ++i) {
+             const auto t = static_cast<float>(i) / 1000.0f;
+             r.color(t, 1 - t, 0.5f, 1);
+             r.vertex(20 + 600 * t, 240 + 200 * (t - t * t) * ((i % 2) * 2 - 1), 0);
+         }
+         r.end();
+         line(r, 20, 400, 600, 420);
+     }},
 };
+
+// The drawing of each case, with the colour before it set, and a line after
+// it in the colour it leaves.
+std::vector<uint8_t> drawnPixels(GLRenderer& renderer, const std::function<void()>& draw) {
+    renderer.setLineWidth(1);
+    renderer.color(0.2f, 0.4f, 0.1f, 1);
+    renderer.clear(1, 1, 1);
+    draw();
+    line(renderer, 20, 470, 600, 450);
+    return windowPixels();
+}
 
 }  // namespace
 
@@ -123,5 +163,29 @@ TEST(GLRendererState, DrawsWhatOpenGLMakesOfTheSameCalls) {
         int worst = 0;
         for (std::size_t i = 0; i < drawn.size(); ++i) worst = std::max(worst, std::abs(drawn[i] - batched[i]));
         EXPECT_LE(worst, 2);
+    }
+}
+
+// Piped from another thread, the calls draw the very same pixels: whole
+// primitives, and those too long for one group of the pipe call by call.
+TEST(GLRendererState, PipedFromAnotherThreadDrawsTheSamePixels) {
+    if (!openSharedWindow()) GTEST_SKIP() << "no OpenGL window could be opened";
+    GLRenderer renderer(1024, 768);
+    WordPipe pipe(0);
+    JobThread drawer("test:drawer");
+    for (const StateCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> direct = drawnPixels(renderer, [&] { c.draw(renderer); });
+        const std::vector<uint8_t> piped = drawnPixels(renderer, [&] {
+            pipe.open();
+            drawer.start([&, piped = PipedRenderer(pipe, renderer)]() mutable {
+                c.draw(piped);
+                pipe.close();
+            });
+            PipedRenderer::replay(pipe, renderer);
+            drawer.wait();
+        });
+        EXPECT_TRUE(direct == piped);
+        EXPECT_GT(inked(direct), 0);
     }
 }
