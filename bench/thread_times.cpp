@@ -1,5 +1,6 @@
 #include "bench/thread_times.h"
 
+#include "demo/scenes/pencil_scene.h"
 #include "figures/figure_scene.h"
 
 #include <unistd.h>
@@ -79,6 +80,8 @@ ThreadGroupTimes ThreadGroupTimes::between(const std::vector<ThreadTime>& earlie
             groups.mainMs += used;
         } else if (thread.name == FigureScene::kThreadName) {
             groups.figuresMs += used;
+        } else if (thread.name == PencilScene::kPenThreadName) {
+            groups.penMs += used;
         } else if (isGlThread(thread.name)) {
             groups.glThreadMs += used;
         } else if (isRasteriser(thread.name)) {

@@ -26,8 +26,9 @@ double threadsCpuMs(const std::vector<int>& ids);
 struct ThreadGroupTimes {
     double mainMs = 0;
     double glThreadMs = 0;
-    // The show's thread that works out the figures.
+    // The show's threads that work out the figures and the pen figures.
     double figuresMs = 0;
+    double penMs = 0;
     double rasterMs = 0;
     double busiestRasterMs = 0;
     int rasterThreads = 0;

@@ -85,10 +85,13 @@ void WindowReport::printThreads(std::FILE* out) const {
     const auto busy = [this](double ms) { return 100.0 * ms / threadsWallMs_; };
     std::fprintf(out, "  CPU by thread, ms a frame (%% of one core over the window's %.1f s of wall):\n",
                  threadsWallMs_ / 1000.0);
-    std::fprintf(out, "    main %.2f (%.0f%%), figures %.2f (%.0f%%), GL thread %.2f (%.0f%%), other %.2f (%.0f%%)\n",
+    std::fprintf(out,
+                 "    main %.2f (%.0f%%), figures %.2f (%.0f%%), pen figures %.2f (%.0f%%), GL thread %.2f (%.0f%%), "
+                 "other %.2f (%.0f%%)\n",
                  threads_.mainMs / frames, busy(threads_.mainMs), threads_.figuresMs / frames,
-                 busy(threads_.figuresMs), threads_.glThreadMs / frames, busy(threads_.glThreadMs),
-                 threads_.otherMs / frames, busy(threads_.otherMs));
+                 busy(threads_.figuresMs), threads_.penMs / frames, busy(threads_.penMs),
+                 threads_.glThreadMs / frames, busy(threads_.glThreadMs), threads_.otherMs / frames,
+                 busy(threads_.otherMs));
     if (threads_.rasterThreads > 0) {
         std::fprintf(out, "    %d rasteriser threads %.2f together; each %.0f%% busy on average, the busiest %.0f%%\n",
                      threads_.rasterThreads, threads_.rasterMs / frames,
@@ -159,7 +162,8 @@ void WindowReport::printDetail(std::FILE* out) const {
 void WindowReport::printSummaryHeader(std::FILE* out) {
     std::fprintf(out, "\n%-12s %7s %7s", "window", "frames", "fps");
     for (const Measure& measure : measures()) std::fprintf(out, " %*s", measure.width, measure.shortName);
-    std::fprintf(out, " %8s %7s %7s %7s %7s %6s\n", "RSS MB", "fig ms", "gl ms", "rast ms", "rast %", "main %");
+    std::fprintf(out, " %8s %7s %7s %7s %7s %7s %6s\n", "RSS MB", "fig ms", "pen ms", "gl ms", "rast ms", "rast %",
+                 "main %");
 }
 
 void WindowReport::printSummaryLine(std::FILE* out) const {
@@ -171,7 +175,7 @@ void WindowReport::printSummaryLine(std::FILE* out) const {
     const double frames = std::max<double>(1.0, static_cast<double>(samples_.size()));
     const double wall = std::max(threadsWallMs_, 1e-9);
     const double rasterBusy = threads_.rasterThreads > 0 ? 100.0 * threads_.rasterMs / threads_.rasterThreads / wall : 0;
-    std::fprintf(out, " %8.1f %7.2f %7.2f %7.2f %7.0f %6.0f\n", residentMb_, threads_.figuresMs / frames,
-                 threads_.glThreadMs / frames, threads_.rasterMs / frames, rasterBusy,
+    std::fprintf(out, " %8.1f %7.2f %7.2f %7.2f %7.2f %7.0f %6.0f\n", residentMb_, threads_.figuresMs / frames,
+                 threads_.penMs / frames, threads_.glThreadMs / frames, threads_.rasterMs / frames, rasterBusy,
                  100.0 * threads_.mainMs / wall);
 }

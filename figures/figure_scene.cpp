@@ -2,7 +2,6 @@
 
 #include "framework/midi/midi_input.h"
 #include "framework/midi/midi_pattern.h"
-#include "framework/render/piped_renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -62,7 +61,7 @@ constexpr std::size_t kCallWords = std::size_t{1} << 16;
 
 }  // namespace
 
-FigureScene::FigureScene(MidiInput& midi, bool highBudget) : calls_(kCallWords) {
+FigureScene::FigureScene(MidiInput& midi, bool highBudget) : drawing_(kThreadName, kCallWords) {
     growth_ = std::make_unique<BranchGrowth>();
     state_ = std::make_unique<BranchState>(*growth_);
     pool_ = std::make_unique<FigurePool>(highBudget);
@@ -97,25 +96,7 @@ void FigureScene::bindPatterns(MidiInput& midi) {
 void FigureScene::frame(Renderer& renderer) {
     // Working out the figures takes about as long as drawing them: the two
     // halves of a frame overlap.
-    calls_.open();
-    drawer_.start([this, piped = PipedRenderer(calls_, renderer)]() mutable {
-        try {
-            draw(piped);
-        } catch (...) {
-            calls_.close();
-            throw;
-        }
-        calls_.close();
-    });
-    try {
-        PipedRenderer::replay(calls_, renderer);
-    } catch (...) {
-        // The drawer may wait for room in the pipe.
-        for (auto words = calls_.receive(); !words.empty(); words = calls_.receive()) calls_.release(words.size());
-        drawer_.wait();
-        throw;
-    }
-    drawer_.wait();
+    drawing_.draw(renderer, [this](Renderer& piped) { draw(piped); });
 }
 
 void FigureScene::draw(Renderer& renderer) {

@@ -4,8 +4,7 @@
 #include "figures/branch_growth.h"
 #include "figures/branch_state.h"
 #include "figures/figure_pool.h"
-#include "framework/render/job_thread.h"
-#include "framework/render/word_pipe.h"
+#include "framework/render/piped_drawing.h"
 
 #include <memory>
 #include <vector>
@@ -52,7 +51,6 @@ private:
     std::unique_ptr<FigurePool> pool_;
     std::vector<FigureBase*> figures_;
     std::vector<std::unique_ptr<BranchListener>> listeners_;
-    WordPipe calls_;
     // Declared after all it reads: it stops before they go.
-    JobThread drawer_{kThreadName};
+    PipedDrawing drawing_;
 };

@@ -31,6 +31,9 @@ constexpr int kOverlayTicks = 70;
 constexpr int kOverlayRevealMs = 700;
 constexpr int kShadingDelayMs = 20000;
 
+// Words of calls the pen figures may run ahead of their drawing.
+constexpr std::size_t kPenCallWords = std::size_t{1} << 16;
+
 struct PatternNotes {
     int pattern;
     std::vector<int> notes;
@@ -64,7 +67,7 @@ std::unique_ptr<StrokeField> filledField(bool vignette, const PencilLayers& laye
 
 }  // namespace
 
-PencilScene::PencilScene(MidiInput& midi) {
+PencilScene::PencilScene(MidiInput& midi) : penDrawing_(kPenThreadName, kPenCallWords) {
     loadPaperTexture();
     vertexFigures_ = std::make_unique<VertexFigures>();
     flyInPool_ = std::make_unique<FlyInPool>();
@@ -141,7 +144,7 @@ void PencilScene::draw(Renderer& screen) {
         const draw_probe::SourceMark mark("pencil figures");
         flyInPool_->setTarget(vertexFigures_->targetPoint());
         flyInPool_->draw(screen);
-        vertexFigures_->draw(screen);
+        penDrawing_.draw(screen, [this](Renderer& piped) { vertexFigures_->draw(piped); });
     }
 }
 

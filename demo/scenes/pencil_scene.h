@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/midi/midi_pattern_listener.h"
+#include "framework/render/piped_drawing.h"
 
 #include <memory>
 
@@ -24,7 +25,11 @@ public:
     explicit PencilScene(MidiInput& midi);
     ~PencilScene() override;
 
-    // One frame of the pencil layer.
+    // The name of the thread that works out the pen figures.
+    static constexpr const char* kPenThreadName = "vorn:pen";
+
+    // One frame of the pencil layer. The pen figures are worked out on a
+    // thread of the scene's own while this one makes their calls on screen.
     void draw(Renderer& screen);
 
     void onNote(int pattern, int note, int step) override;
@@ -51,4 +56,6 @@ private:
     std::unique_ptr<PencilOverlay> overlay_;
     std::unique_ptr<VertexFigures> vertexFigures_;
     std::unique_ptr<FlyInPool> flyInPool_;
+    // Declared after all it reads: it stops before they go.
+    PipedDrawing penDrawing_;
 };

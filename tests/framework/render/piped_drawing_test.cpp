@@ -1,4 +1,5 @@
 #include "framework/render/job_thread.h"
+#include "framework/render/piped_drawing.h"
 #include "framework/render/piped_renderer.h"
 #include "framework/render/word_pipe.h"
 
@@ -129,6 +130,34 @@ TEST(PipedRenderer, ReplaysEveryCallExactlyInOrder) {
     for (std::size_t i = 0; i < replayed.calls.size(); ++i) {
         ASSERT_EQ(replayed.calls[i], direct.calls[i % direct.calls.size()]) << "call " << i;
     }
+}
+
+// Replaying fails at the first vertex.
+class FailingLog : public CallLog {
+public:
+    void vertex(float, float, float) override { throw std::runtime_error("replay failed"); }
+};
+
+void manyVertices(Renderer& r) {
+    for (int i = 0; i < 100000; ++i) r.vertex(1, 2, 3);
+}
+
+// A failure on either side, while the other waits on a full pipe, reaches
+// the caller, and the next drawing runs as usual.
+TEST(PipedDrawing, AFailureOnEitherSideReachesTheCaller) {
+    PipedDrawing drawing("test:drawer", 0);
+    CallLog log;
+    EXPECT_THROW(drawing.draw(log,
+                              [](Renderer& r) {
+                                  manyVertices(r);
+                                  throw std::runtime_error("drawing failed");
+                              }),
+                 std::runtime_error);
+    FailingLog failing;
+    EXPECT_THROW(drawing.draw(failing, manyVertices), std::runtime_error);
+    log.calls.clear();
+    drawing.draw(log, [](Renderer& r) { r.setSmooth(true); });
+    EXPECT_EQ(log.calls, std::vector<std::string>{"smooth 1"});
 }
 
 // A job's failure reaches whoever waits for it, and the thread takes the
