@@ -116,34 +116,30 @@ void PipedRenderer::vertex(float x, float y, float z) {
 }
 
 void PipedRenderer::color(float r, float g, float b, float a) {
-    if (!gathers_) {
-        send({Color, word(r), word(g), word(b), word(a)});
-        return;
+    if (gathers_) {
+        current_.r = r;
+        current_.g = g;
+        current_.b = b;
+        current_.a = a;
+        // Inside a primitive the target hears the colour at its end.
+        if (primitive_ != 0) {
+            attributesChanged_ = true;
+            return;
+        }
     }
-    current_.r = r;
-    current_.g = g;
-    current_.b = b;
-    current_.a = a;
-    // Inside a primitive the target hears the colour at its end.
-    if (primitive_ == 0) {
-        send({Color, word(r), word(g), word(b), word(a)});
-    } else {
-        attributesChanged_ = true;
-    }
+    send({Color, word(r), word(g), word(b), word(a)});
 }
 
 void PipedRenderer::texCoord(float u, float v) {
-    if (!gathers_) {
-        send({TexCoord, word(u), word(v)});
-        return;
+    if (gathers_) {
+        current_.u = u;
+        current_.v = v;
+        if (primitive_ != 0) {
+            attributesChanged_ = true;
+            return;
+        }
     }
-    current_.u = u;
-    current_.v = v;
-    if (primitive_ == 0) {
-        send({TexCoord, word(u), word(v)});
-    } else {
-        attributesChanged_ = true;
-    }
+    send({TexCoord, word(u), word(v)});
 }
 
 void PipedRenderer::setSmooth(bool on) {
