@@ -33,6 +33,10 @@ public:
     struct Attributes {
         float r, g, b, a;
         float u, v;
+        // Field by field: a block copy would read the attributes back in
+        // pieces that straddle the stores color and texCoord just made, and
+        // such a read waits for them.
+        BatchPoint at(float x, float y, float z) const { return {x, y, z, r, g, b, a, u, v}; }
     };
     const Attributes& attributes() const { return current_; }
     // A whole primitive at once, drawn as begin, a vertex for each point

@@ -112,7 +112,7 @@ void PipedRenderer::vertex(float x, float y, float z) {
     }
     // As OpenGL takes it: a vertex outside a primitive draws nothing.
     if (primitive_ == 0) return;
-    points_.push_back({x, y, z, current_.r, current_.g, current_.b, current_.a, current_.u, current_.v});
+    points_.push_back(current_.at(x, y, z));
 }
 
 void PipedRenderer::color(float r, float g, float b, float a) {
@@ -182,10 +182,10 @@ void PipedRenderer::replay(WordPipe& pipe, Renderer& target) {
             }
             switch (w[0]) {
                 case Points: {
-                    points.resize(w[2]);
-                    std::memcpy(points.data(), w + kLength[Points], points.size() * sizeof(BatchPoint));
                     // Only a piped renderer made for an OpenGL target sends these.
                     if (gl == nullptr) ZENTAC_THROW("Whole primitives replayed on a renderer not made for them");
+                    points.resize(w[2]);
+                    std::memcpy(points.data(), w + kLength[Points], points.size() * sizeof(BatchPoint));
                     gl->drawPrimitive(static_cast<int>(w[1]), points);
                     at += points.size() * kPointWords;
                     break;
