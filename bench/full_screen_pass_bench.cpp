@@ -5,6 +5,7 @@
 #include "demo/pencil/paper.h"
 #include "framework/render/frame_buffer.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/image_cache.h"
 #include "framework/window/gl_window.h"
@@ -41,8 +42,8 @@ void passes(benchmark::State& state, bool blending, void (*pass)(Window&)) {
     Window& w = window();
     for (auto _ : state) {
         w.renderer.setBlending(blending, false);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
+        gl_matrices::matrixMode(GL_PROJECTION);
+        gl_matrices::loadIdentity();
         pass(w);
         GLBatch::flushCurrent();
         glFinish();
@@ -54,7 +55,7 @@ void layerOut(Window& w) { w.layer.drawFullscreen(); }
 
 // The paper: its picture, texel for pixel, blended over the screen.
 void paper(Window& w) {
-    glOrtho(0, 640, 480, 0, -1, 1000);
+    gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
     Renderer& r = w.renderer;
     r.setTexturing(true);
     r.setTexture(ImageCache::instance().get("data/bg.png"));

@@ -2,6 +2,7 @@
 
 #include "figures/smooth_blend.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -84,11 +85,12 @@ void Cloth::simulate() {
 
 void Cloth::frame(Renderer& renderer, float r, float g, float b) {
     GLBatch::beginRawCurrent();
-    glViewport(0, 0, viewWidth, viewHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    gl_matrices::viewport(0, 0, viewWidth, viewHeight);
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::loadIdentity();
     gluPerspective(20.0, static_cast<double>(viewWidth) / viewHeight, 0.1, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
+    gl_matrices::forgetMatrix();
+    gl_matrices::matrixMode(GL_MODELVIEW);
     simulate();
     placeCamera();
     glColor3f(r, g, b);
@@ -164,8 +166,9 @@ void Cloth::placeCamera() const {
     Vec3 eye{std::sin(cameraElevation) * std::sin(cameraAzimuth) * cameraDistance,
              std::cos(cameraElevation) * cameraDistance,
              std::sin(cameraElevation) * std::cos(cameraAzimuth) * cameraDistance};
-    glLoadIdentity();
+    gl_matrices::loadIdentity();
     gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gl_matrices::forgetMatrix();
 }
 
 void Cloth::draw(Renderer& renderer) const {

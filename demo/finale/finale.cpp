@@ -4,6 +4,7 @@
 #include "demo/finale/crawler.h"
 #include "demo/shared/demo_clock.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/renderer.h"
 
 #include <GL/glew.h>
@@ -22,5 +23,5 @@ void Finale::frame(Renderer& screen) {
     crawler_->frame(0.0f, 0.0f, 0.0f);
     screen.setLineWidth(1.0f);
     GLBatch::flushCurrent();
-    glLoadIdentity();
+    gl_matrices::loadIdentity();
 }

@@ -3,6 +3,7 @@
 #include "figures/smooth_blend.h"
 #include "framework/render/draw_probe.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/layer_renderer.h"
 #include "framework/clock/timer.h"
 #include "framework/window/viewport.h"
@@ -51,7 +52,7 @@ void RenderLayer::drawInto() {
         for (int i = 0; i < strokes; ++i) drawStroke();
     }
     frameBuffer_.unbind();
-    glLoadIdentity();
+    gl_matrices::loadIdentity();
 }
 
 bool RenderLayer::readyForStrokes() {
@@ -70,7 +71,7 @@ void RenderLayer::drawStroke() {
 
 void RenderLayer::drawOut() {
     GLBatch::flushCurrent();
-    glLoadIdentity();
+    gl_matrices::loadIdentity();
     setSmoothBlend(*renderer_, blendOnOutput_, false);
     const draw_probe::SourceMark mark("layer draw-out");
     frameBuffer_.drawFullscreen();

@@ -7,6 +7,7 @@
 #include "demo/scraps/scrap_chain.h"
 #include "framework/render/draw_probe.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/layer_renderer.h"
 #include "framework/window/viewport.h"
 
@@ -38,14 +39,14 @@ void SettledScraps::bindPicture() {
     // Binding sets the projection of its own; the screen's is kept for the
     // pieces drawn after.
     GLBatch::flushCurrent();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::pushMatrix();
     frameBuffer_.bind();
 }
 
 void SettledScraps::unbindPicture() {
     frameBuffer_.unbind();
-    glPopMatrix();
+    gl_matrices::popMatrix();
 }
 
 void SettledScraps::takeIn(std::vector<ScrapChain>& chains, std::size_t end) {

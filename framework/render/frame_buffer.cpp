@@ -2,6 +2,7 @@
 
 #include "framework/render/draw_probe.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "platform/message_box.h"
 
 #include <GL/glew.h>
@@ -42,20 +43,20 @@ FrameBuffer::FrameBuffer(int textureWidth, int textureHeight, int viewWidth, int
 
 void FrameBuffer::bind() {
     GLBatch::flushCurrent();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glPushAttrib(GL_VIEWPORT_BIT);
-    glViewport(0, 0, viewWidth_, viewHeight_);
-    glOrtho(0, 640, 480, 0, -1, 1000);
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::loadIdentity();
+    gl_matrices::pushViewport();
+    gl_matrices::viewport(0, 0, viewWidth_, viewHeight_);
+    gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
 }
 
 void FrameBuffer::unbind() {
     GLBatch::flushCurrent();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glPopAttrib();
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::loadIdentity();
+    gl_matrices::popViewport();
 }
 
 void FrameBuffer::drawFullscreen() {
@@ -67,7 +68,7 @@ void FrameBuffer::drawFullscreen() {
         // less in the show), and the batch's state need not be read back
         // after.
         batch->flush();
-        glOrtho(0, 640, 480, 0, -1, 1000);
+        gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
         batch->setTexturing(true);
         batch->useTexture(texture_);
         batch->addPolygon({{0, 0, 1, 1, 1, 1, 1, 0, v},
@@ -77,7 +78,7 @@ void FrameBuffer::drawFullscreen() {
         batch->setTexturing(false);
         return;
     }
-    glOrtho(0, 640, 480, 0, -1, 1000);
+    gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glColor4f(1, 1, 1, 1);
@@ -98,10 +99,10 @@ void FrameBuffer::drawFullscreen() {
 void FrameBuffer::drawPremultipliedOver(int x0, int y0, int x1, int y1) {
     if (x0 >= x1 || y0 >= y1) return;
     GLBatch::beginRawCurrent();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, viewWidth_, 0, viewHeight_, -1, 1);
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::pushMatrix();
+    gl_matrices::loadIdentity();
+    gl_matrices::ortho(0, viewWidth_, 0, viewHeight_, -1, 1);
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -126,6 +127,6 @@ void FrameBuffer::drawPremultipliedOver(int x0, int y0, int x1, int y1) {
     glEnd();
     if (probe != nullptr) probe->endDraw();
     glPopAttrib();
-    glPopMatrix();
-    GLBatch::endRawCurrent();
+    gl_matrices::popMatrix();
+    GLBatch::endRawRestoredCurrent();
 }

@@ -1,6 +1,7 @@
 #include "framework/render/gl_batch.h"
 
 #include "framework/render/draw_probe.h"
+#include "framework/render/gl_matrices.h"
 
 #include <GL/glew.h>
 
@@ -77,6 +78,7 @@ void GLBatch::discard() {
     // Its OpenGL objects went with the context.
     delete active_;
     active_ = nullptr;
+    gl_matrices::forgetAll();
 }
 
 void GLBatch::flushCurrent() {
@@ -91,11 +93,16 @@ void GLBatch::endRawCurrent() {
     if (active_ != nullptr) active_->endRaw();
 }
 
+void GLBatch::endRawRestoredCurrent() {
+    if (active_ != nullptr) active_->endRawRestored();
+}
+
 GLBatch::GLBatch() : painters_(kPainters) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenTextures(1, &tinyPixelTexture_);
     ring_ = DrawRing::forCurrentDriver(kRingBytes);
+    gl_matrices::readFromDriver();
     GLint largestTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
     maxTinyPixels_ = std::min(static_cast<std::size_t>(largestTexture) * kPixelRow, kTinyPixelsABatch);
@@ -359,8 +366,12 @@ void GLBatch::knowTransform() {
     if (!transformKnown_) {
         float modelView[16];
         float projection[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        GLint viewport[4] = {};
+        if (!gl_matrices::known(projection, modelView, viewport)) {
+            glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+            glGetFloatv(GL_PROJECTION_MATRIX, projection);
+            glGetIntegerv(GL_VIEWPORT, viewport);
+        }
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 4; ++row) {
                 float sum = 0.0f;
@@ -368,8 +379,6 @@ void GLBatch::knowTransform() {
                 transform_[column * 4 + row] = sum;
             }
         }
-        GLint viewport[4] = {};
-        glGetIntegerv(GL_VIEWPORT, viewport);
         for (int i = 0; i < 4; ++i) viewport_[i] = static_cast<float>(viewport[i]);
         orthographic_ =
             transform_[3] == 0.0f && transform_[7] == 0.0f && transform_[11] == 0.0f && transform_[15] == 1.0f;
@@ -762,6 +771,11 @@ void GLBatch::beginRaw() {
     flush();
     applyFixedFunctionState();
     raw_ = true;
+}
+
+void GLBatch::endRawRestored() {
+    raw_ = false;
+    transformKnown_ = false;
 }
 
 void GLBatch::endRaw() {

@@ -21,7 +21,8 @@ struct BatchPoint {
 // array of triangles and drawn only when something the triangles cannot
 // carry changes: blending, the texture in use, or anything drawn or set
 // outside (frame buffers, matrices, viewport, clears, raw drawing), which
-// calls flush or beginRaw first. Colour, texturing, line width, smoothing
+// calls flush or beginRaw first; matrices and viewport set through
+// gl_matrices are known without asking the driver. Colour, texturing, line width, smoothing
 // and stipple travel with the vertices. A figure of a few pixels (a fill
 // and its smooth outline) becomes one triangle whose pixels' coverage is
 // worked out here. A batch once ended is finished on threads of its own (its
@@ -45,6 +46,10 @@ public:
     // raw drawing may have changed it. Nothing when no batch was made.
     static void beginRawCurrent();
     static void endRawCurrent();
+    // After raw drawing that popped every state it pushed and changed
+    // nothing else: nothing need be read back, which would make a driver
+    // with a thread of its own finish all it was sent first.
+    static void endRawRestoredCurrent();
 
     void setBlending(bool enable, bool saturate);
     // For a target laid over the screen later: blending also gathers in its
@@ -102,6 +107,7 @@ private:
     void changeBlending(bool enable, bool saturate);
     void beginRaw();
     void endRaw();
+    void endRawRestored();
     // The primitive of these alphas can change no pixel.
     bool invisible(const std::vector<BatchPoint>& points) const;
     // All the window points lie beyond one edge of the viewport: the driver

@@ -1,5 +1,6 @@
 #include "framework/render/gl_renderer.h"
 
+#include "framework/render/gl_matrices.h"
 #include "framework/render/image.h"
 
 #include <GL/glew.h>
@@ -10,9 +11,9 @@ void GLRenderer::useProjection() {
     if (projectionSet_) return;
     // The 640x480 virtual screen with (0, 0) at the top left.
     GLBatch::current().flush();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1000);
+    gl_matrices::matrixMode(GL_PROJECTION);
+    gl_matrices::loadIdentity();
+    gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
     projectionSet_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/files/file_system.h"
 #include "framework/files/pack_file_provider.h"
 #include "framework/render/blend_table.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/layer_renderer.h"
 #include "framework/scene/input_holder.h"
@@ -101,7 +102,7 @@ std::vector<ShownFrame> playShow(ShowRenderer kind, const std::vector<int>& time
         // a viewport of their own.
         const bool skipping = inMainScene && !taken;
         screen->setSkipping(skipping);
-        glViewport(0, 0, skipping ? 1 : kWindowWidth, skipping ? 1 : kWindowHeight);
+        gl_matrices::viewport(0, 0, skipping ? 1 : kWindowWidth, skipping ? 1 : kWindowHeight);
         scenes.update();
         GLBatch::flushCurrent();
         if (taken) {

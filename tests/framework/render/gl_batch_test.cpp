@@ -1,6 +1,7 @@
 #include "framework/render/frame_bitmap.h"
 #include "framework/render/frame_buffer.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/image.h"
 #include "framework/video/frame_capture.h"
@@ -158,8 +159,8 @@ TEST_F(GLBatchTest, DrawingReadingAndSwappingOutsideSeeWhatWasGivenBefore) {
     // Unbinding leaves the projection to the one who bound.
     auto unbindLayer = [&layer] {
         layer.unbind();
-        glOrtho(0, 640, 480, 0, -1, 1000);
-        glMatrixMode(GL_MODELVIEW);
+        gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
+        gl_matrices::matrixMode(GL_MODELVIEW);
     };
     FrameBitmap captured[2] = {{1024, 768}, {1024, 768}};
     Pixels windows[2];
@@ -240,23 +241,31 @@ TEST_F(GLBatchTest, MatricesAndViewportAreReadAgainAfterAFlush) {
         renderer.setBlending(true, false);
         renderer.setLineWidth(1.5f);
         renderer.clear(0.95f, 0.9f, 0.85f);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        gl_matrices::matrixMode(GL_MODELVIEW);
+        gl_matrices::pushMatrix();
         figures(through);
         GLBatch::flushCurrent();
-        glViewport(256, 96, 640, 480);
+        gl_matrices::viewport(256, 96, 640, 480);
+        figures(through);
+        GLBatch::flushCurrent();
         glTranslatef(80, 30, 0);
         glScalef(1.25f, 1.25f, 1);
+        gl_matrices::forgetMatrix();
         figures(through);
         outside(through, [] {
-            glViewport(0, 300, 768, 468);
-            glLoadIdentity();
+            gl_matrices::viewport(0, 300, 768, 468);
+            gl_matrices::loadIdentity();
+            gl_matrices::ortho(-100, 540, 380, -100, -1, 1000);
+        });
+        figures(through);
+        outside(through, [] {
             glTranslatef(120, -40, 0);
+            gl_matrices::forgetMatrix();
         });
         figures(through);
         GLBatch::flushCurrent();
-        glPopMatrix();
-        glViewport(0, 0, 1024, 768);
+        gl_matrices::popMatrix();
+        gl_matrices::viewport(0, 0, 1024, 768);
         renderer.setLineWidth(1);
     };
     const Pixels batched = drawn(Through::Batch, scene);

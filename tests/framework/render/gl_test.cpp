@@ -1,6 +1,7 @@
 #include "framework/render/batch_shader.h"
 #include "framework/render/frame_buffer.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/image.h"
 #include "platform/gl_surface.h"
@@ -271,8 +272,8 @@ TEST_F(GLTest, LayersLaidOverTheScreenByTheBatchLookAsTheDriversQuad) {
             GLBatch::flushCurrent();
             glClearColor(0.5f, 0.25f, 0.75f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
+            gl_matrices::matrixMode(GL_PROJECTION);
+            gl_matrices::loadIdentity();
             layer.drawFullscreen();
             pictures[batched] = windowPixels();
         }

@@ -1,14 +1,15 @@
 #include "tests/framework/render/reference_gl_renderer.h"
 
+#include "framework/render/gl_matrices.h"
 #include "framework/render/image.h"
 
 #include <GL/glew.h>
 
 void ReferenceGLRenderer::begin(int primitive) {
     if (!projectionSet_) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 640, 480, 0, -1, 1000);
+        gl_matrices::matrixMode(GL_PROJECTION);
+        gl_matrices::loadIdentity();
+        gl_matrices::ortho(0, 640, 480, 0, -1, 1000);
         projectionSet_ = true;
     }
     switch (primitive) {

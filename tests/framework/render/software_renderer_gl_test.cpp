@@ -1,5 +1,6 @@
 #include "framework/render/frame_bitmap.h"
 #include "framework/render/gl_batch.h"
+#include "framework/render/gl_matrices.h"
 #include "framework/render/gl_renderer.h"
 #include "framework/render/software_renderer.h"
 #include "tests/shared_window.h"
@@ -35,7 +36,7 @@ void drawScene(Renderer& renderer) {
 // within OpenGL's sub-pixel precision of a pixel centre.
 TEST(SoftwareRendererGL, FillsTheSamePixelsAsOpenGL) {
     if (!openSharedWindow()) GTEST_SKIP() << "no OpenGL window could be opened";
-    glViewport(0, 0, 640, 480);
+    gl_matrices::viewport(0, 0, 640, 480);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_POLYGON_SMOOTH);
@@ -46,7 +47,7 @@ TEST(SoftwareRendererGL, FillsTheSamePixelsAsOpenGL) {
     std::vector<uint32_t> screen(640 * 480);
     GLBatch::flushCurrent();
     glReadPixels(0, 0, 640, 480, GL_BGRA, GL_UNSIGNED_BYTE, screen.data());
-    glViewport(0, 0, 1024, 768);
+    gl_matrices::viewport(0, 0, 1024, 768);
 
     FrameBitmap frame(640, 480);
     SoftwareRenderer software(frame.pixels(), nullptr, 640, 480);
