@@ -217,8 +217,9 @@ TEST_F(GLBatchTest, DrawingReadingAndSwappingOutsideSeeWhatWasGivenBefore) {
     EXPECT_EQ(differing(layers[0], layers[1], 0), 0);
 }
 
-// After a flush the matrices and the viewport may change: the batch reads
-// them again, for what it works out in window pixels itself (what lies
+// After a flush the matrices and the viewport may change: the batch takes
+// them up again, those set through gl_matrices from its copy and the others
+// from the driver, for what it works out in window pixels itself (what lies
 // beyond an edge, smooth lines' coverage, figures of a pixel or two) as for
 // what the driver transforms.
 TEST_F(GLBatchTest, MatricesAndViewportAreReadAgainAfterAFlush) {
