@@ -17,17 +17,17 @@ struct BatchPoint {
     float u, v;
 };
 
-// Everything the renderers of one OpenGL context draw, gathered into one
-// array of triangles and drawn only when something the triangles cannot
-// carry changes: blending, the texture in use, or anything drawn or set
-// outside (frame buffers, matrices, viewport, clears, raw drawing), which
-// calls flush or beginRaw first; matrices and viewport set through
-// gl_matrices are known without asking the driver. Colour, texturing, line width, smoothing
-// and stipple travel with the vertices. A figure of a few pixels (a fill
-// and its smooth outline) becomes one triangle whose pixels' coverage is
-// worked out here. A batch once ended is finished on threads of its own (its
-// tiny figures painted, its triangles copied where the driver reads them)
-// while the next one gathers, and drawn before anything that follows.
+// Everything the renderers of one OpenGL context draw, gathered into one array
+// of triangles and drawn only when something the triangles cannot carry
+// changes: blending, the texture in use, or anything drawn or set outside
+// (frame buffers, matrices, viewport, clears, raw drawing), which calls flush
+// or beginRaw first; matrices and viewport set through gl_matrices are known
+// without asking the driver. Colour, texturing, line width, smoothing and
+// stipple travel with the vertices. A figure of a few pixels (a fill and its
+// smooth outline) becomes one triangle whose pixels' coverage is worked out
+// here. A batch once ended is finished on threads of its own (its tiny figures
+// painted, its triangles copied where the driver reads them) while the next one
+// gathers, and drawn before anything that follows.
 class GLBatch {
 public:
     // The batch of the current context, made on first use. Inline: every

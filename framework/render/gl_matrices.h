@@ -21,7 +21,8 @@ void loadIdentity();
 void ortho(double left, double right, double bottom, double top, double nearVal, double farVal);
 void pushMatrix();
 void popMatrix();
-// The current matrix was set some other way.
+// The current matrix was just set some other way: it is read from the
+// driver until it is loaded here again.
 void forgetMatrix();
 
 void viewport(int x, int y, int width, int height);
