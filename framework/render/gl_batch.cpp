@@ -779,8 +779,7 @@ void GLBatch::endRawRestored() {
 }
 
 void GLBatch::endRaw() {
-    raw_ = false;
-    transformKnown_ = false;
+    endRawRestored();
     GLint source = 0;
     glGetIntegerv(GL_BLEND_SRC_RGB, &source);
     blending_ = glIsEnabled(GL_BLEND) == GL_TRUE;
