@@ -1,13 +1,14 @@
 // What the driver charges for a small triangle, whatever it fills. From 340
-// to 400 s the show sends some 29,000 triangles of 10 to 30 pixels a frame,
-// more than half of them the pen figures' short lines. Both cases draw the
-// same number of such triangles all over the window a frame: once as the
-// pen's stippled lines through the batch, once as bare triangles of the same
-// shape with the cheapest program there is, no blending, one draw call from
-// a buffer filled once. What the second costs is the least those triangles
-// can cost with this driver. Counted over all threads up to the finished
-// picture, and apart for the show's thread, the driver's own thread and its
-// rasterisers. Run it on a display (Xvfb), on an otherwise quiet machine.
+// to 460 s the show sends 20,000 to 30,000 triangles of 10 to 30 pixels a
+// frame (at 365 s more than half of them the pen figures' short lines).
+// Both cases draw 30,000 such triangles all over the window a frame: once as
+// the pen's stippled lines through the batch, once as bare triangles of the
+// same shape with the cheapest program there is, no blending, one draw call
+// from a buffer filled once. What the second costs is the least those
+// triangles can cost with this driver. Counted over all threads up to the
+// finished picture, and apart for the show's thread, the driver's own
+// thread and its rasterisers. Run it on a display (Xvfb), on an otherwise
+// quiet machine.
 #include "bench/thread_times.h"
 #include "framework/render/gl_batch.h"
 #include "framework/render/gl_matrices.h"
