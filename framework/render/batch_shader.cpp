@@ -34,6 +34,9 @@ const char* const kSharedNames = R"(
 const char* const kVertexSource = R"(
 uniform vec2 viewportOrigin;
 uniform vec2 viewportSize;
+// 0.5 while the driver's viewport is widened to twice the view about its
+// centre, 1 otherwise.
+uniform float positionScale;
 in vec3 start;
 in vec3 end;
 in vec2 corner;
@@ -47,7 +50,7 @@ flat out vec4 lineParameters;
 
 vec2 toWindow(vec4 clip) { return (clip.xy / clip.w * 0.5 + 0.5) * viewportSize + viewportOrigin; }
 
-void main() {
+void place() {
     // Fixed-function colours are held to 0..1 before they are interpolated;
     // callers do pass alphas above 1.
     fragmentColor = clamp(color, 0.0, 1.0);
@@ -114,6 +117,11 @@ void main() {
 #else
     gl_Position = a;
 #endif
+}
+
+void main() {
+    place();
+    gl_Position.xy *= positionScale;
 }
 )";
 
@@ -355,6 +363,7 @@ BatchShader::Program BatchShader::link(unsigned features) {
     }
     program.viewportOrigin = glGetUniformLocation(program.id, "viewportOrigin");
     program.viewportSize = glGetUniformLocation(program.id, "viewportSize");
+    program.positionScale = glGetUniformLocation(program.id, "positionScale");
     glUseProgram(program.id);
     glUniform1i(glGetUniformLocation(program.id, "image"), 0);
     glUniform1i(glGetUniformLocation(program.id, "tinyPixels"), 1);
@@ -369,10 +378,14 @@ BatchShader::BatchShader() {
     programs_[0] = link(0);
 }
 
-void BatchShader::use(unsigned features, const float viewport[4]) {
+void BatchShader::use(unsigned features, const float viewport[4], float positionScale) {
     Program& program = programs_[features];
     if (program.id == 0) program = link(features);
     glUseProgram(program.id);
+    if (program.scale != positionScale) {
+        program.scale = positionScale;
+        glUniform1f(program.positionScale, positionScale);
+    }
     if (std::equal(viewport, viewport + 4, program.viewport)) return;
     std::copy(viewport, viewport + 4, program.viewport);
     glUniform2f(program.viewportOrigin, viewport[0], viewport[1]);

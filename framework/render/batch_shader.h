@@ -25,16 +25,18 @@ public:
 
     // Makes the program of these features current, built on first use,
     // with the viewport (x, y, width, height) the window coordinates are
-    // taken in.
-    void use(unsigned features, const float viewport[4]);
+    // taken in and the factor for clip-space x and y of a guard band.
+    void use(unsigned features, const float viewport[4], float positionScale);
 
 private:
     struct Program {
         unsigned id = 0;
         int viewportOrigin = -1;
         int viewportSize = -1;
-        // What its viewport uniforms hold.
+        int positionScale = -1;
+        // What its viewport and scale uniforms hold.
         float viewport[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+        float scale = 0.0f;
     };
     Program link(unsigned features);
 

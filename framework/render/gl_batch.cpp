@@ -630,10 +630,11 @@ void GLBatch::draw(const Batch& batch) {
                               reinterpret_cast<const void*>(placed[Vertices] + layout[i].offset));
     }
     if (!batch.tinyJobs.empty()) storeTinyPixels(batch);
+    const float positionScale = guardBand_.begin(viewport_);
     for (std::size_t run = 0; run < batch.runs.size(); ++run) {
         const std::size_t from = batch.runs[run].firstIndex;
         const std::size_t to = run + 1 < batch.runs.size() ? batch.runs[run + 1].firstIndex : batch.indices.size();
-        shader_.use(batch.runs[run].features, viewport_);
+        shader_.use(batch.runs[run].features, viewport_, positionScale);
         if (draw_probe::installed() != nullptr) {
             drawProbed(batch, from, to, batch.runs[run].features, placed[Indices]);
             continue;
@@ -641,6 +642,7 @@ void GLBatch::draw(const Batch& batch) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(placed[Indices] + from * sizeof(unsigned)));
     }
+    guardBand_.end();
     for (int i = 0; i < BatchShader::AttributeCount; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

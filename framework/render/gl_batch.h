@@ -2,6 +2,7 @@
 
 #include "framework/render/batch_shader.h"
 #include "framework/render/draw_ring.h"
+#include "framework/render/guard_band.h"
 #include "framework/render/parallel_loop.h"
 #include "framework/render/tiny_figure.h"
 
@@ -171,6 +172,7 @@ private:
                       float side) const;
 
     BatchShader shader_;
+    GuardBand guardBand_;
     // Where batches go when the driver takes them, else into these buffers.
     std::unique_ptr<DrawRing> ring_;
     unsigned vertexBuffer_ = 0;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -421,7 +422,7 @@ TEST_F(GLTest, EveryMixOfLineRulesBuildsAProgram) {
     BatchShader shader;
     const float viewport[4] = {0, 0, 1024, 768};
     for (unsigned features = 0; features < BatchShader::kFeatureSets; ++features) {
-        EXPECT_NO_THROW(shader.use(features, viewport)) << "features " << features;
+        EXPECT_NO_THROW(shader.use(features, viewport, 1.0f)) << "features " << features;
     }
     glUseProgram(0);
 }
@@ -604,7 +605,8 @@ TEST_F(GLTest, InvisibleFillsAreLeftOutExactly) {
 // Fills and wide smooth lines around every edge of the view: inside, across,
 // and wholly beyond it, some lines closer to an edge than their half width.
 // What lies beyond an edge is left out of the batch; the picture is the
-// driver's.
+// driver's, in views that fill the window, leave a border around them, and
+// have an odd size.
 TEST_F(GLTest, PrimitivesAroundTheEdgesOfTheViewLookAsTheDriverDrawsThem) {
     std::mt19937 random(11);
     auto uniform = [&random](double from, double to) {
@@ -636,42 +638,61 @@ TEST_F(GLTest, PrimitivesAroundTheEdgesOfTheViewLookAsTheDriverDrawsThem) {
     renderer.setBlending(true, false);
     renderer.setSmooth(true);
     renderer.setLineWidth(6);
-    renderer.clear(0.9f, 0.9f, 0.9f);
-    renderer.color(0.2f, 0.1f, 0.6f, 0.5f);
-    drawAll([&](const Shape& s) { drawRect(renderer, s.x, s.y, s.x + s.dx, s.y + s.dy); },
-            [&](const Shape& s) {
-                renderer.begin(Renderer::Lines);
-                renderer.vertex(s.x, s.y, 0);
-                renderer.vertex(s.x + s.dx, s.y + s.dy * 0.1f, 0);
-                renderer.end();
+    for (const auto& [x, y, width, height] : {std::array{0, 0, 1024, 768}, std::array{96, 64, 800, 600},
+                                             std::array{7, 5, 1001, 751}}) {
+        GLBatch::flushCurrent();
+        gl_matrices::viewport(x, y, width, height);
+        renderer.clear(0.9f, 0.9f, 0.9f);
+        renderer.color(0.2f, 0.1f, 0.6f, 0.5f);
+        drawAll([&](const Shape& s) { drawRect(renderer, s.x, s.y, s.x + s.dx, s.y + s.dy); },
+                [&](const Shape& s) {
+                    renderer.begin(Renderer::Lines);
+                    renderer.vertex(s.x, s.y, 0);
+                    renderer.vertex(s.x + s.dx, s.y + s.dy * 0.1f, 0);
+                    renderer.end();
+                });
+        const std::vector<unsigned char> batched = windowPixels();
+
+        GLBatch::beginRawCurrent();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(0.2f, 0.1f, 0.6f, 0.5f);
+        drawAll(
+            [](const Shape& s) {
+                glBegin(GL_POLYGON);
+                glVertex3f(s.x, s.y, 0);
+                glVertex3f(s.x + s.dx, s.y, 0);
+                glVertex3f(s.x + s.dx, s.y + s.dy, 0);
+                glVertex3f(s.x, s.y + s.dy, 0);
+                glEnd();
+            },
+            [](const Shape& s) {
+                glBegin(GL_LINES);
+                glVertex3f(s.x, s.y, 0);
+                glVertex3f(s.x + s.dx, s.y + s.dy * 0.1f, 0);
+                glEnd();
             });
-    const std::vector<unsigned char> batched = windowPixels();
+        GLBatch::endRawCurrent();
+        const std::vector<unsigned char> drawn = windowPixels();
 
-    GLBatch::beginRawCurrent();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(0.2f, 0.1f, 0.6f, 0.5f);
-    drawAll(
-        [](const Shape& s) {
-            glBegin(GL_POLYGON);
-            glVertex3f(s.x, s.y, 0);
-            glVertex3f(s.x + s.dx, s.y, 0);
-            glVertex3f(s.x + s.dx, s.y + s.dy, 0);
-            glVertex3f(s.x, s.y + s.dy, 0);
-            glEnd();
-        },
-        [](const Shape& s) {
-            glBegin(GL_LINES);
-            glVertex3f(s.x, s.y, 0);
-            glVertex3f(s.x + s.dx, s.y + s.dy * 0.1f, 0);
-            glEnd();
-        });
-    GLBatch::endRawCurrent();
-    const std::vector<unsigned char> drawn = windowPixels();
+        // Within the view the picture is the driver's; beyond it the batch
+        // leaves the window as cleared (the driver's own wide lines reach
+        // out there by half their width).
+        int worst = 0;
+        int beyond = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const int px = static_cast<int>(i / 4 % 1024);
+            const int py = static_cast<int>(i / 4 / 1024);
+            if (px >= x && px < x + width && py >= y && py < y + height) {
+                worst = std::max(worst, std::abs(drawn[i] - batched[i]));
+            } else if (i % 4 != 3) {
+                beyond = std::max(beyond, std::abs(230 - batched[i]));
+            }
+        }
+        EXPECT_LE(worst, 2) << "view " << width << " by " << height << " at " << x << ", " << y;
+        EXPECT_EQ(beyond, 0) << "view " << width << " by " << height << " at " << x << ", " << y;
+    }
+    gl_matrices::viewport(0, 0, 1024, 768);
     renderer.setLineWidth(1);
-
-    int worst = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) worst = std::max(worst, std::abs(drawn[i] - batched[i]));
-    EXPECT_LE(worst, 2);
 }
 
 // Far more than the batches' storage holds between two waits for the driver,
