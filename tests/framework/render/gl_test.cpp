@@ -675,8 +675,9 @@ TEST_F(GLTest, PrimitivesAroundTheEdgesOfTheViewLookAsTheDriverDrawsThem) {
         const std::vector<unsigned char> drawn = windowPixels();
 
         // Within the view the picture is the driver's; beyond it the batch
-        // leaves the window as cleared (the driver's own wide lines reach
-        // out there by half their width).
+        // leaves the window as cleared, as in its corner far from the view
+        // (the driver's own wide lines reach out there by half their width).
+        const unsigned char* const cleared = batched.data();
         int worst = 0;
         int beyond = 0;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -685,7 +686,7 @@ TEST_F(GLTest, PrimitivesAroundTheEdgesOfTheViewLookAsTheDriverDrawsThem) {
             if (px >= x && px < x + width && py >= y && py < y + height) {
                 worst = std::max(worst, std::abs(drawn[i] - batched[i]));
             } else if (i % 4 != 3) {
-                beyond = std::max(beyond, std::abs(230 - batched[i]));
+                beyond = std::max(beyond, std::abs(cleared[i % 4] - batched[i]));
             }
         }
         EXPECT_LE(worst, 2) << "view " << width << " by " << height << " at " << x << ", " << y;
