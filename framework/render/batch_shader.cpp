@@ -50,6 +50,11 @@ flat out vec4 lineParameters;
 
 vec2 toWindow(vec4 clip) { return (clip.xy / clip.w * 0.5 + 0.5) * viewportSize + viewportOrigin; }
 
+// The point a fraction t of the way from a to b, keeping what the two share
+// exactly: mixed, a depth on the near plane could land a rounding beyond it,
+// and the driver would clip the whole draw it is in.
+vec4 between(vec4 a, vec4 b, float t) { return mix(mix(a, b, t), a, equal(a, b)); }
+
 void place() {
     // Fixed-function colours are held to 0..1 before they are interpolated;
     // callers do pass alphas above 1.
@@ -96,8 +101,8 @@ void place() {
         gl_Position = vec4(2.0, 2.0, 0.0, 1.0);
         return;
     }
-    vec4 clippedStart = mix(a, b, range.x);
-    b = mix(a, b, range.y);
+    vec4 clippedStart = between(a, b, range.x);
+    b = between(a, b, range.y);
     a = clippedStart;
     lineStart = mix(from, to, range.x);
     lineEnd = mix(from, to, range.y);
