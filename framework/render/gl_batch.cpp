@@ -29,8 +29,8 @@ bool samePlace(const BatchPoint& a, const BatchPoint& b) { return a.x == b.x && 
 // drawn as one triangle: for longer ones the triangle's extra fragments cost
 // more than the triangle it saves.
 constexpr float kShortLine = 16.0f;
-// Window pixels from which on a fill gets a draw of its own, with the fills'
-// program.
+// Window pixels from which on a fill starts a run of its own; a textured one
+// is drawn with the fills' program.
 constexpr float kLargeFill = 256.0f;
 
 // The vertices a batch gathers before it is drawn, whatever comes next: the
@@ -631,12 +631,16 @@ void GLBatch::draw(const Batch& batch) {
     }
     if (!batch.tinyJobs.empty()) storeTinyPixels(batch);
     const float positionScale = guardBand_.begin(viewport_);
-    for (std::size_t run = 0; run < batch.runs.size(); ++run) {
+    for (std::size_t run = 0; run < batch.runs.size();) {
+        const unsigned features = drawnFeatures(batch.runs, run);
+        std::size_t next = run + 1;
+        while (next < batch.runs.size() && drawnFeatures(batch.runs, next) == features) ++next;
         const std::size_t from = batch.runs[run].firstIndex;
-        const std::size_t to = run + 1 < batch.runs.size() ? batch.runs[run + 1].firstIndex : batch.indices.size();
-        shader_.use(batch.runs[run].features, viewport_, positionScale);
+        const std::size_t to = next < batch.runs.size() ? batch.runs[next].firstIndex : batch.indices.size();
+        run = next;
+        shader_.use(features, viewport_, positionScale);
         if (draw_probe::installed() != nullptr) {
-            drawProbed(batch, from, to, batch.runs[run].features, placed[Indices]);
+            drawProbed(batch, from, to, features, placed[Indices]);
             continue;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
@@ -657,6 +661,16 @@ void GLBatch::draw(const Batch& batch) {
         glFlush();
         unflushedVertices_ = 0;
     }
+}
+
+unsigned GLBatch::drawnFeatures(const std::vector<Run>& runs, std::size_t run) {
+    // Fills without a texture draw alike in every program, and every change
+    // of program has the driver's thread copy its whole drawing state into
+    // what it bins for the frame (32 KB on llvmpipe): a run of them alone
+    // goes along with the run before it, or the one after.
+    if (runs[run].features != 0) return runs[run].features;
+    if (run > 0) return runs[run - 1].features;
+    return run + 1 < runs.size() ? runs[run + 1].features : 0;
 }
 
 void GLBatch::noteKind(int kind) {

@@ -155,9 +155,10 @@ private:
     // Hands a batch's painted pixels to the shader, on texture unit 1.
     void storeTinyPixels(const Batch& batch);
     // What a run takes besides small fills. The driver runs every rule of a
-    // program for every fragment: a fill of its own has none, and lines and
-    // tiny figures keep out of each other's program. Amid lines a tiny
-    // figure is drawn as the lines it is, unless many come in a row.
+    // program for every fragment: lines and tiny figures keep out of each
+    // other's program, and a large textured fill has a program without
+    // either. Amid lines a tiny figure is drawn as the lines it is, unless
+    // many come in a row.
     enum class RunKind { Fills, Lines, Spots };
     // The triangles added next go into a run of this kind.
     void beginRun(RunKind kind);
@@ -182,13 +183,15 @@ private:
     std::size_t indexBufferSize_ = 0;
     // Sent to the driver since it was last told to flush.
     std::size_t unflushedVertices_ = 0;
-    // Where in indices each stretch drawn with one program starts, and what
-    // its primitives need of the program.
+    // Where in indices each run starts, and what its primitives need of the
+    // program.
     struct Run {
         std::size_t firstIndex;
         RunKind kind;
         unsigned features;
     };
+    // The rules of the program a run is drawn with.
+    static unsigned drawnFeatures(const std::vector<Run>& runs, std::size_t run);
     // Tiny figures drawn as lines in a row, in the current run.
     std::size_t tinyFiguresAsLines_ = 0;
     // Only while a draw probe is installed: where in indices each stretch of

@@ -429,7 +429,9 @@ TEST_F(GLTest, EveryMixOfLineRulesBuildsAProgram) {
 
 TEST_F(GLTest, FiguresOfAFewPixelsLookAsTheDriverDrawsThem) {
     // A fill and its smooth outline, as the show's figures draw them, some
-    // small enough to be drawn as one triangle, some not, over one another.
+    // small enough to be drawn as one triangle, some not, over one another;
+    // a few so large that their fill starts a run of its own amid the
+    // outlines and tiny figures.
     struct Figure {
         std::vector<std::pair<float, float>> corners;  // virtual units
         float fill[4];
@@ -444,8 +446,9 @@ TEST_F(GLTest, FiguresOfAFewPixelsLookAsTheDriverDrawsThem) {
         const double cx = uniform(200, 440);
         const double cy = uniform(140, 340);
         // A unit is 1.6 pixels: up to a pixel across, up to four, up to
-        // eight, and beyond.
-        const double radius = uniform(0.1, i % 10 == 0 ? 4.0 : i % 10 < 3 ? 2.3 : i % 10 < 6 ? 1.2 : 0.35);
+        // eight, beyond, and up to 60.
+        const double radius = i % 50 == 0 ? uniform(10.0, 18.0)
+                                          : uniform(0.1, i % 10 == 0 ? 4.0 : i % 10 < 3 ? 2.3 : i % 10 < 6 ? 1.2 : 0.35);
         const int count = 3 + static_cast<int>(random() % 10);
         const double turn = uniform(0, 6.283185307);
         for (int k = 0; k < count; ++k) {
